@@ -1,0 +1,44 @@
+#include "engine/core/component.h"
+
+#include <stdexcept>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+Runtime& Component::runtime() const {
+    if (!owner_ || !owner_->world() || !owner_->world()->runtime())
+        throw std::logic_error(describe() + ": used the engine before its object joined a running world");
+    return *owner_->world()->runtime();
+}
+
+void Component::set_enabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    World* w = owner_ ? owner_->world() : nullptr;
+    if (!w || !owner_->active_in_hierarchy()) return;
+    if (enabled)
+        w->enable_component(*this);
+    else
+        w->disable_component(*this);
+}
+
+bool Component::is_active_and_enabled() const {
+    return enabled_ && alive() && owner_ && owner_->alive() && owner_->active_in_hierarchy();
+}
+
+const TypeInfo* Component::type_info() const { return Registry::global().find(typeid(*this)); }
+
+std::string Component::type_name() const {
+    const TypeInfo* t = type_info();
+    return t ? t->name : std::string(typeid(*this).name());
+}
+
+std::string Component::describe() const {
+    return type_name() + " on '" + (owner_ ? owner_->path() : std::string("?")) + "'";
+}
+
+}  // namespace engine

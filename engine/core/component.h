@@ -1,0 +1,72 @@
+// Component: behaviour attached to a GameObject. Override only the hooks you need; the
+// World calls them in the order described in engine/core/README.md.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/core/type_info.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Runtime;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& game_object() const { return *owner_; }
+    Transform& transform() const;
+    // The engine this component runs in; only valid once its object is part of a World.
+    Runtime& runtime() const;
+
+    bool enabled() const { return enabled_; }
+    // Enabling or disabling calls on_enable / on_disable while the object is active.
+    void set_enabled(bool enabled);
+    bool is_active_and_enabled() const;
+
+    // The registered description of this component's dynamic type (null if unregistered).
+    const TypeInfo* type_info() const;
+    std::string type_name() const;
+    std::string describe() const override;
+
+    // ---- services from the time module (defined in engine/runtime) ----
+    // Starts the sequence registered under `name`; a second start runs a second copy.
+    void start_sequence(std::string_view name);
+    // Starts a sequence made by calling a member coroutine; `name` only labels the trace.
+    void start_sequence(Sequence sequence, std::string_view name = "");
+    // Calls the operation registered under `op` once, after `seconds` of game time, unless
+    // this component is destroyed by then.
+    void invoke(std::string_view op, double seconds);
+    // Calls the operation registered under `op` now. Returns false if there is none.
+    bool call(std::string_view op, const Arg& arg = {});
+
+    // ---- hooks ----
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixed_update() {}
+    virtual void late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool start_queued_ = false;
+    bool enable_notified_ = false;  // on_enable called and on_disable not yet
+};
+
+}  // namespace engine
