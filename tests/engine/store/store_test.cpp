@@ -1,0 +1,154 @@
+#include "engine/store/store.h"
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "tests/engine/store/temp_folder.h"
+
+namespace engine {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, int32_t>>;
+
+TEST(Store, WritesAreSeenAtOnceAndKeysAreExact) {
+    auto store = Store::open_in_memory();
+    EXPECT_FALSE(store->has("Count_Play"));
+    EXPECT_EQ(store->read("Count_Play"), 0);
+
+    store->write("Count_Play", 3);
+    EXPECT_TRUE(store->has("Count_Play"));
+    EXPECT_EQ(store->read("Count_Play"), 3);
+    EXPECT_FALSE(store->has("count_play"));
+    EXPECT_FALSE(store->has("Count_Play "));
+
+    store->write("Count_Play", INT32_MIN);
+    store->write("Max", INT32_MAX);
+    store->write("Zero", 0);
+    EXPECT_EQ(store->read("Count_Play"), INT32_MIN);
+    EXPECT_TRUE(store->has("Zero"));  // a stored 0 is still a key
+    store->flush();
+    EXPECT_EQ(store->read("Max"), INT32_MAX);
+}
+
+TEST(Store, EntriesAreSortedByteWise) {
+    auto store = Store::open_in_memory();
+    store->write("b", 2);
+    store->write("B", 1);
+    store->write("a", 3);
+    store->flush();
+    store->write("A", 4);  // staged entries are listed too
+    EXPECT_EQ(store->entries(), (Entries{{"A", 4}, {"B", 1}, {"a", 3}, {"b", 2}}));
+}
+
+TEST(Store, ObserversAreTold) {
+    auto store = Store::open_in_memory();
+    std::vector<std::string> events;
+    store->on_write = [&](std::string_view key, int32_t value) {
+        events.push_back(std::string(key) + "=" + std::to_string(value));
+    };
+    store->on_flush = [&] { events.push_back("flush"); };
+    store->on_delete_all = [&] { events.push_back("delete_all"); };
+    store->write("Level", 17);
+    store->flush();
+    store->delete_all();
+    store->flush();  // a flush with nothing staged is still reported
+    store->flush();
+    EXPECT_EQ(events, (std::vector<std::string>{"Level=17", "flush", "delete_all", "flush", "flush"}));
+}
+
+TEST(Store, ReopeningSeesFlushedValuesOnly) {
+    test::TempFolder dir;
+    auto file = dir / "prefs.db";
+    {
+        auto store = Store::open(file);
+        store->write("Saved", 1);
+        store->flush();
+        store->write("Saved", 2);
+        store->write("Unsaved", 5);
+    }
+    auto store = Store::open(file);
+    EXPECT_EQ(store->entries(), (Entries{{"Saved", 1}}));
+}
+
+TEST(Store, DeleteAllIsStagedUntilFlush) {
+    test::TempFolder dir;
+    auto file = dir / "prefs.db";
+    {
+        auto store = Store::open(file);
+        store->write("Old", 1);
+        store->flush();
+        store->delete_all();
+        EXPECT_FALSE(store->has("Old"));
+        store->write("New", 2);  // a write after delete_all survives it
+        EXPECT_EQ(store->entries(), (Entries{{"New", 2}}));
+    }
+    {
+        auto store = Store::open(file);
+        EXPECT_EQ(store->entries(), (Entries{{"Old", 1}}));
+        store->delete_all();
+        store->write("New", 2);
+        store->flush();
+    }
+    EXPECT_EQ(Store::open(file)->entries(), (Entries{{"New", 2}}));
+}
+
+TEST(Store, KeysAreDataNotSql) {
+    test::TempFolder dir;
+    auto file = dir / "prefs.db";
+    const std::string nasty = "x'); DROP TABLE prefs; --";
+    {
+        auto store = Store::open(file);
+        store->write(nasty, 9);
+        store->write("ключ", 10);
+        store->flush();
+    }
+    auto store = Store::open(file);
+    EXPECT_EQ(store->entries(), (Entries{{nasty, 9}, {"ключ", 10}}));
+}
+
+TEST(Store, CreatesMissingFoldersAndRefusesUnwritableOnes) {
+    test::TempFolder dir;
+    auto nested = dir / "a" / "b" / "prefs.db";
+    Store::open(nested)->flush();
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested));
+
+    std::ofstream(dir / "plain-file") << "x";
+    EXPECT_THROW((void)Store::open(dir / "plain-file" / "prefs.db"), std::runtime_error);
+}
+
+// The file is part of the game's save format; anyone with the stock sqlite3 client may read it.
+TEST(Store, FileHasTheDocumentedSchemaInWalMode) {
+    test::TempFolder dir;
+    auto file = dir / "prefs.db";
+    {
+        auto store = Store::open(file);
+        store->write("Count_Play", 4);
+        store->flush();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto query = [&](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string out;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            if (!out.empty()) out += "\n";
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                out += (c ? "|" : "") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    EXPECT_EQ(query("SELECT type, name, sql FROM sqlite_schema WHERE type = 'table'"),
+              "table|prefs|CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+    EXPECT_EQ(query("SELECT key, value, typeof(value) FROM prefs"), "Count_Play|4|integer");
+    EXPECT_EQ(query("PRAGMA journal_mode"), "wal");
+    sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace engine
