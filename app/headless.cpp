@@ -1,0 +1,194 @@
+#include "app/headless.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "app/game_setup.h"
+#include "app/script.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+
+namespace {
+
+bool field_matches(const nlohmann::json& have, const std::string& want) {
+    if (have.is_string()) return have.get<std::string>() == want;
+    if (have.is_boolean()) return (have.get<bool>() ? "true" : "false") == want;
+    if (have.is_number()) {
+        try {
+            size_t used;
+            double w = std::stod(want, &used);
+            return used == want.size() && std::abs(have.get<double>() - w) < 1e-6;
+        } catch (...) {
+            return false;
+        }
+    }
+    return have.dump() == want;
+}
+
+bool event_matches(const nlohmann::json& ev, const Command& c) {
+    if (ev.value("ev", std::string()) != c.name) return false;
+    for (auto& [k, v] : c.fields) {
+        auto it = ev.find(k);
+        if (it == ev.end() || !field_matches(*it, v)) return false;
+    }
+    return true;
+}
+
+engine::Key key_of(const std::string& name) {
+    if (name == "back") return engine::Key::Back;
+    if (name == "space") return engine::Key::Space;
+    if (name == "enter") return engine::Key::Enter;
+    if (name == "1") return engine::Key::Choice1;
+    return engine::Key::Choice2;
+}
+
+}  // namespace
+
+std::string first_scene(const Options& options, const engine::Runtime& runtime) {
+    if (!options.scene.empty()) return options.scene;
+    if (runtime.scenes().canonical_name("Start")) return "Start";
+    return "Demo";
+}
+
+RunResult run_headless(const Options& options, const std::string& script, bool keep_events) {
+    RunResult result;
+    std::string error;
+    auto commands = parse_script(script, error);
+    if (!commands) {
+        result.exit_code = 2;
+        result.message = "script " + error;
+        return result;
+    }
+
+    register_all_types();
+    engine::Runtime rt(options.runtime);
+    engine::NullRenderer renderer;
+    rt.set_renderer(&renderer);
+
+    std::ofstream trace_file;
+    if (!options.trace.empty()) {
+        trace_file.open(options.trace);
+        if (!trace_file) {
+            result.exit_code = 2;
+            result.message = "cannot write the trace file " + options.trace;
+            return result;
+        }
+        rt.trace().add_sink([&](const nlohmann::json& ev) { trace_file << ev.dump() << '\n'; });
+    }
+    if (keep_events) rt.trace().add_sink([&](const nlohmann::json& ev) { result.events.push_back(ev); });
+    std::vector<nlohmann::json> recent;
+    rt.trace().add_sink([&](const nlohmann::json& ev) { recent.push_back(ev); });
+
+    // `set` lines before any other command apply before the first scene loads.
+    size_t next = 0;
+    for (; next < commands->size() && (*commands)[next].kind == Command::Kind::Set; ++next) {
+        rt.store().write((*commands)[next].name, static_cast<int32_t>((*commands)[next].value));
+        rt.store().flush();
+    }
+
+    try {
+        rt.load_scene_now(first_scene(options, rt));
+    } catch (const std::exception& e) {
+        result.exit_code = 2;
+        result.message = e.what();
+        return result;
+    }
+    if (!rt.errors().empty()) {
+        result.exit_code = 3;
+        result.message = rt.errors().front();
+        return result;
+    }
+
+    auto shots = options.screenshots;
+    bool stopped = false;
+    auto run_frame = [&]() {
+        if (stopped) return false;
+        if (options.frames && result.frames >= *options.frames) {
+            stopped = true;
+            return false;
+        }
+        rt.frame(kHeadlessFrame);
+        ++result.frames;
+        for (auto it = shots.begin(); it != shots.end();) {
+            if (rt.clock().real_time() + 1e-9 >= it->first) {
+                renderer.capture_png(it->second, rt.screen_size());
+                rt.trace().emit("screenshot", {{"path", it->second}});
+                it = shots.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (rt.quit_requested()) stopped = true;
+        return !stopped;
+    };
+    auto fail = [&](const Command& c, const std::string& why) {
+        result.exit_code = 1;
+        result.message = "script line " + std::to_string(c.line) + " ('" + c.text + "') failed: " + why;
+    };
+
+    for (; next < commands->size() && !stopped && result.exit_code == 0; ++next) {
+        const Command& c = (*commands)[next];
+        switch (c.kind) {
+            case Command::Kind::Wait: {
+                long n = std::lround(c.seconds / kHeadlessFrame);
+                for (long i = 0; i < n && run_frame(); ++i) {}
+                break;
+            }
+            case Command::Kind::Until: {
+                recent.clear();
+                long limit = std::lround(c.seconds / kHeadlessFrame);
+                bool found = false;
+                for (long i = 0; i <= limit && !found; ++i) {
+                    for (auto& ev : recent)
+                        if (event_matches(ev, c)) found = true;
+                    recent.clear();
+                    if (found || i == limit || !run_frame()) break;
+                }
+                if (!found) fail(c, "no matching '" + c.name + "' event" + (stopped ? " before the run ended" : " in time"));
+                break;
+            }
+            case Command::Kind::Tap: {
+                bool exists = false;
+                for (engine::Button* b : rt.all<engine::Button>())
+                    if (b->game_object().name() == c.name && b->interactable && b->is_active_and_enabled()) exists = true;
+                if (!exists) {
+                    fail(c, "no active button named '" + c.name + "'");
+                    break;
+                }
+                rt.input().queue_tap_on(c.name);
+                run_frame();
+                break;
+            }
+            case Command::Kind::Key:
+                rt.input().queue_key(key_of(c.name));
+                run_frame();
+                break;
+            case Command::Kind::Set:
+                rt.store().write(c.name, static_cast<int32_t>(c.value));
+                rt.store().flush();
+                break;
+            case Command::Kind::Expect: {
+                long have = rt.store().read(c.name);
+                if (have != c.value || !rt.store().has(c.name))
+                    fail(c, "saved key '" + c.name + "' is " + (rt.store().has(c.name) ? std::to_string(have) : "absent") +
+                                ", expected " + std::to_string(c.value));
+                break;
+            }
+            case Command::Kind::Quit:
+                stopped = true;
+                break;
+        }
+    }
+    if (script.empty() || (next >= commands->size() && options.frames))
+        while (!stopped && options.frames && run_frame()) {}
+
+    if (result.exit_code == 0 && !rt.errors().empty()) {
+        result.exit_code = 3;
+        result.message = "engine error: " + rt.errors().front();
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// foresight: play in a window, run headless from a script, or check the scenes.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/check_scenes.h"
+#include "app/headless.h"
+#include "app/options.h"
+#include "app/windowed.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parse_options(argc, argv, error);
+    if (!options) {
+        std::cerr << "foresight: " << error << "\n" << app::usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options->check_scenes) return app::check_scenes(options->runtime.assets_root, std::cout, std::cerr);
+    if (options->headless) {
+        std::string script;
+        if (!options->script.empty()) {
+            std::ifstream in(options->script);
+            if (!in) {
+                std::cerr << "foresight: cannot read script " << options->script << "\n";
+                return 2;
+            }
+            std::stringstream buf;
+            buf << in.rdbuf();
+            script = buf.str();
+        }
+        app::RunResult r = app::run_headless(*options, script);
+        if (r.exit_code != 0) std::cerr << "foresight: " << r.message << "\n";
+        return r.exit_code;
+    }
+    return app::run_windowed(*options);
+}

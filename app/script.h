@@ -1,0 +1,30 @@
+// Headless scripts: player actions, one command a line, '#' starts a comment.
+//   wait SECONDS                      run frames for that much real time
+//   until EVENT [k=v …] [within S]    run frames until a trace event matches (default 60 s)
+//   tap NAME                          tap the active button of that object name (one frame)
+//   key back|space|enter|1|2          press a key (one frame)
+//   set KEY VALUE                     write a saved key (at the top: before the first scene)
+//   expect KEY VALUE                  fail unless the saved key has that value
+//   quit                              end the run
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Command {
+    enum class Kind { Wait, Until, Tap, Key, Set, Expect, Quit } kind;
+    int line = 0;
+    std::string text;                 // the line as written
+    double seconds = 0;               // wait; until's "within"
+    std::string name;                 // event, button, key, saved key
+    long value = 0;                   // set, expect
+    std::vector<std::pair<std::string, std::string>> fields;  // until's k=v
+};
+
+// Parses a whole script; on a bad line returns nullopt with "line N: why" in `error`.
+std::optional<std::vector<Command>> parse_script(const std::string& text, std::string& error);
+
+}  // namespace app

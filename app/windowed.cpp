@@ -1,0 +1,98 @@
+#include "app/windowed.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/game_setup.h"
+#include "app/headless.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+
+int run_windowed(const Options& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "foresight: no display (" << SDL_GetError() << "); try --headless\n";
+        return 2;
+    }
+    register_all_types();
+    engine::Runtime rt(options.runtime);
+    engine::Vec2 size = rt.screen_size();
+    SDL_Window* window = SDL_CreateWindow("Foresight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
+                                          static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::cerr << "foresight: cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return 2;
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::make_sdl_renderer(window);
+    rt.set_renderer(renderer.get());
+    try {
+        rt.load_scene_now(first_scene(options, rt));
+    } catch (const std::exception& e) {
+        std::cerr << "foresight: " << e.what() << "\n";
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 2;
+    }
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool running = true;
+    while (running && !rt.quit_requested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        rt.set_screen_size({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        rt.input().queue_tap_at({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    break;
+                case SDL_FINGERDOWN: {
+                    engine::Vec2 s = rt.screen_size();
+                    rt.input().queue_tap_at({e.tfinger.x * s.x, e.tfinger.y * s.y});
+                    break;
+                }
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    switch (e.key.keysym.sym) {
+                        case SDLK_ESCAPE:
+                        case SDLK_AC_BACK: rt.input().queue_key(engine::Key::Back); break;
+                        case SDLK_SPACE: rt.input().queue_key(engine::Key::Space); break;
+                        case SDLK_RETURN:
+                        case SDLK_KP_ENTER: rt.input().queue_key(engine::Key::Enter); break;
+                        case SDLK_1:
+                        case SDLK_KP_1: rt.input().queue_key(engine::Key::Choice1); break;
+                        case SDLK_2:
+                        case SDLK_KP_2: rt.input().queue_key(engine::Key::Choice2); break;
+                        case SDLK_F11: {
+                            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                            break;
+                        }
+                        default: break;
+                    }
+                    break;
+                default: break;
+            }
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        rt.frame(dt);
+        int fps = rt.clock().target_frame_rate() > 0 ? rt.clock().target_frame_rate() : 60;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+        double budget = 1.0 / fps - spent;
+        if (budget > 0.001) SDL_Delay(static_cast<Uint32>(budget * 1000));
+    }
+    rt.set_renderer(nullptr);
+    renderer.reset();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace app

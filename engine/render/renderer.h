@@ -1,0 +1,35 @@
+// Renderer: draws a World through its main Camera. The null renderer draws nothing; it
+// still answers screen captures with a blank frame of the screen's size, so that headless
+// runs can exercise everything that takes pictures.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class World;
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(World& world, Vec2 screen_size) = 0;
+    // Writes the last frame as a PNG file; false on failure.
+    virtual bool capture_png(const std::filesystem::path& file, Vec2 screen_size) = 0;
+};
+
+class NullRenderer final : public Renderer {
+public:
+    void render(World&, Vec2) override {}
+    bool capture_png(const std::filesystem::path& file, Vec2 screen_size) override;
+};
+
+}  // namespace engine
+
+struct SDL_Window;
+namespace engine {
+// The SDL renderer for a window (hardware-accelerated when the machine has it).
+std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window);
+}  // namespace engine

@@ -1,0 +1,170 @@
+// Runtime: one running game. It owns the World and every engine service, loads scenes by
+// name, and runs frames in the engine's fixed order:
+//   1 clock  2 input (taps reach buttons)  3 pending start  4 fixed steps + physics
+//   5 update  6 sequences and delayed calls  7 animators  8 late_update, render, scene load
+// Components reach it through Component::runtime().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/io/scene_loader.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/runtime/input.h"
+#include "engine/store/store.h"
+#include "engine/time/clock.h"
+#include "engine/time/scheduler.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+class Renderer;
+class Physics;
+
+class Runtime {
+public:
+    struct Options {
+        std::filesystem::path assets_root = "assets";
+        std::filesystem::path data_dir;  // empty: Platform::default_data_dir()
+        bool in_memory_store = false;    // tests that need no file
+        Platform::Options platform;
+        Vec2 screen_size{1280, 720};     // pixels; its ratio is the camera's aspect
+        // Switches for stand-in services and tests ("ads" → "never", …), from the command line.
+        std::map<std::string, std::string> settings;
+        bool headless = false;
+    };
+
+    explicit Runtime(Options options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    World& world() { return world_; }
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Input& input() { return input_; }
+    Store& store() { return *store_; }
+    Platform& platform() { return platform_; }
+    Assets& assets() { return assets_; }
+    AnimationLibrary& animations() { return *animations_; }
+    Trace& trace() { return world_.trace(); }
+    const SceneCatalog& scenes() const { return catalog_; }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    bool headless() const { return options_.headless; }
+    // A command-line switch, or `fallback` when it was not given.
+    std::string setting(const std::string& name, const std::string& fallback = "") const;
+
+    // ---- scenes ----
+    // Asks for a scene by name (any case); it replaces the current one at the end of this
+    // frame. Throws SceneError at once if there is no such scene.
+    void load_scene(std::string_view name);
+    // Loads at once, outside any frame (start-up and tests).
+    void load_scene_now(std::string_view name);
+    const std::string& active_scene_name() const { return world_.scene_name(); }
+    // Builds a prefab and adds it to the current scene (woken at once).
+    GameObject& instantiate(const std::string& prefab_file, Transform* parent = nullptr);
+
+    // ---- frames ----
+    void frame(double real_seconds);
+
+    // ---- screen ----
+    Vec2 screen_size() const { return screen_size_; }
+    void set_screen_size(Vec2 pixels);
+    float aspect() const { return screen_size_.y > 0 ? screen_size_.x / screen_size_.y : 1.0f; }
+    Camera* main_camera();
+    // Maps a window pixel (top-left origin) into a canvas's units.
+    Vec2 screen_to_canvas(Vec2 pixel, const Canvas& canvas);
+    Vec2 screen_to_world(Vec2 pixel);
+
+    // ---- back ends ----
+    void set_renderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    void set_mixer(std::unique_ptr<Mixer> mixer) { mixer_ = std::move(mixer); }
+    void set_physics(Physics* physics) { physics_ = physics; }
+
+    // ---- errors ----
+    // Exceptions from hooks, sequences and calls are caught, logged with "ENGINE:" and kept
+    // here; a game keeps running, a test or headless run can fail on them.
+    const std::vector<std::string>& errors() const { return errors_; }
+    void report_error(const std::string& message);
+    bool quit_requested() const { return platform_.quit_requested(); }
+
+    // Used by Component::start_sequence and friends.
+    void start_sequence(Component& owner, Sequence seq, std::string_view name);
+    void invoke(Component& owner, std::string_view op, double seconds);
+
+    // Every live component of type T in hierarchy order (cached per tree change).
+    template <class T>
+    const std::vector<T*>& all();
+
+private:
+    void apply_pending_load();
+    void deliver_taps();
+    void refresh_caches();
+
+    Options options_;
+    std::filesystem::path data_dir_;
+    World world_;
+    Clock clock_;
+    Scheduler scheduler_;
+    Input input_;
+    Platform platform_;
+    std::unique_ptr<Store> store_;
+    Assets assets_;
+    std::unique_ptr<AnimationLibrary> animations_;
+    SceneCatalog catalog_;
+    SceneLoader loader_;
+    std::unique_ptr<Mixer> mixer_;
+    Renderer* renderer_ = nullptr;
+    Physics* physics_ = nullptr;
+    Vec2 screen_size_;
+    std::optional<std::string> pending_scene_;
+    double fixed_accumulator_ = 0;
+    std::vector<std::string> errors_;
+
+    unsigned cache_version_ = 0;
+    std::vector<Animator*> animators_;
+    std::vector<AudioSource*> sources_;
+    std::vector<Camera*> cameras_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<Button*> buttons_;
+};
+
+// The fixed step of fixed_update and physics, seconds of game time.
+inline constexpr double kFixedStep = 0.02;
+
+// Registers every engine component type (call once at start-up; repeated calls are harmless).
+void register_engine_types();
+
+template <>
+inline const std::vector<Animator*>& Runtime::all<Animator>() {
+    refresh_caches();
+    return animators_;
+}
+template <>
+inline const std::vector<AudioSource*>& Runtime::all<AudioSource>() {
+    refresh_caches();
+    return sources_;
+}
+template <>
+inline const std::vector<Camera*>& Runtime::all<Camera>() {
+    refresh_caches();
+    return cameras_;
+}
+template <>
+inline const std::vector<Button*>& Runtime::all<Button>() {
+    refresh_caches();
+    return buttons_;
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+// The object tree and its lifecycle: hooks in order, activation, Ref, reparenting, scene
+// replacement and kept objects.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+public:
+    std::string tag;
+    void awake() override { g_log.push_back(tag + ".awake"); }
+    void on_enable() override { g_log.push_back(tag + ".on_enable"); }
+    void start() override { g_log.push_back(tag + ".start"); }
+    void update() override { g_log.push_back(tag + ".update"); }
+    void on_disable() override { g_log.push_back(tag + ".on_disable"); }
+    void on_destroy() override { g_log.push_back(tag + ".on_destroy"); }
+};
+
+Probe& probe(GameObject& o, std::string tag) {
+    auto& p = o.add_component<Probe>();
+    p.tag = std::move(tag);
+    return p;
+}
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    World world;
+};
+
+TEST_F(CoreTest, SceneRootsWakeDepthFirstThenStartBeforeFirstUpdate) {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.push_back(std::make_unique<GameObject>("A"));
+    probe(*roots[0], "a");
+    probe(roots[0]->create_child("B"), "b");
+    auto& hidden = roots[0]->create_child("Hidden");
+    hidden.set_active(false);
+    probe(hidden, "h");
+    roots.push_back(std::make_unique<GameObject>("C"));
+    probe(*roots[1], "c");
+    world.replace_scene("S", std::move(roots));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.awake", "a.on_enable", "b.awake", "b.on_enable", "c.awake", "c.on_enable"}));
+
+    g_log.clear();
+    world.run_pending_starts();
+    world.run_update();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.start", "b.start", "c.start", "a.update", "b.update", "c.update"}));
+}
+
+TEST_F(CoreTest, FirstActivationAfterLoadRunsCreationHooksThenStartNextFrame) {
+    auto& root = world.create("Root");
+    auto& late = root.create_child("Late");
+    late.set_active(false);
+    probe(late, "l");
+    EXPECT_TRUE(g_log.empty());
+
+    late.set_active(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"l.awake", "l.on_enable"}));
+    g_log.clear();
+    world.run_update();  // not started yet: no update
+    EXPECT_TRUE(g_log.empty());
+    world.run_pending_starts();
+    world.run_update();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"l.start", "l.update"}));
+
+    g_log.clear();
+    late.set_active(false);
+    late.set_active(true);  // awake only once
+    EXPECT_EQ(g_log, (std::vector<std::string>{"l.on_disable", "l.on_enable"}));
+}
+
+TEST_F(CoreTest, DisabledComponentIsAwokenButNotEnabledOrUpdated) {
+    auto& o = world.create("O");
+    o.set_active(false);
+    auto& p = probe(o, "p");
+    p.set_enabled(false);
+    o.set_active(true);
+    world.run_pending_starts();
+    world.run_update();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.awake"}));
+    g_log.clear();
+    p.set_enabled(true);
+    world.run_pending_starts();
+    world.run_update();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.on_enable", "p.start", "p.update"}));
+}
+
+TEST_F(CoreTest, RefTurnsNullWhenTargetIsDestroyedAndDereferenceNamesTheField) {
+    auto& o = world.create("Target");
+    auto& holder = world.create("Holder");
+    auto& hp = probe(holder, "holder");
+    Ref<GameObject> ref(o);
+    Ref<Probe> comp_ref(hp);
+    ref.label(&hp, "target");
+    EXPECT_TRUE(ref);
+    world.destroy(o);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+    try {
+        (void)ref->name();
+        FAIL() << "expected NullRefError";
+    } catch (const NullRefError& e) {
+        EXPECT_NE(std::string(e.what()).find("field 'target'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Holder"), std::string::npos) << e.what();
+    }
+    world.destroy(holder);
+    EXPECT_FALSE(comp_ref);
+    world.collect_garbage();
+    EXPECT_FALSE(comp_ref);
+}
+
+TEST_F(CoreTest, DestroyRunsDisableThenDestroyAndSkipsTheRestOfThePass) {
+    auto& a = world.create("A");
+    auto& b = world.create("B");
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void update() override { game_object().world()->destroy(*victim); }
+    };
+    a.add_component<Killer>().victim = &b;
+    probe(b, "b");
+    world.run_pending_starts();
+    g_log.clear();
+    world.run_update();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.on_disable", "b.on_destroy"}));
+    EXPECT_EQ(world.find("B"), nullptr);
+}
+
+TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
+    auto& parent = world.create("Parent");
+    parent.transform().set_local_position({10, 5, 0});
+    parent.transform().set_local_scale({2, 2, 1});
+    parent.transform().set_euler_angles({0, 0, 90});
+    auto& child = world.create("Child");
+    child.transform().set_local_position({3, 4, 0});
+
+    child.transform().set_parent(&parent.transform());
+    Vec3 w = child.transform().world_position();
+    EXPECT_NEAR(w.x, 3, 1e-4);
+    EXPECT_NEAR(w.y, 4, 1e-4);
+    EXPECT_EQ(parent.transform().child_count(), 1);
+    EXPECT_EQ(&parent.transform().child(0), &child.transform());
+    EXPECT_EQ(child.path(), "Parent/Child");
+
+    child.transform().set_world_position({0, 0, 0});
+    EXPECT_NEAR(child.transform().world_position().x, 0, 1e-4);
+    child.transform().set_parent(nullptr);
+    EXPECT_NEAR(child.transform().world_position().y, 0, 1e-4);
+    EXPECT_EQ(parent.transform().child_count(), 0);
+    EXPECT_THROW(parent.transform().child(0), std::out_of_range);
+}
+
+TEST_F(CoreTest, SceneReplacementDestroysAllButKeptRoots) {
+    auto& kept = world.create("Director");
+    probe(kept, "kept");
+    world.keep_across_loads(kept);
+    auto& old = world.create("Old");
+    probe(old, "old");
+    g_log.clear();
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.push_back(std::make_unique<GameObject>("New"));
+    probe(*roots[0], "new");
+    world.replace_scene("Next", std::move(roots));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"old.on_disable", "old.on_destroy", "new.awake", "new.on_enable"}));
+    EXPECT_NE(world.find("Director"), nullptr);
+    EXPECT_EQ(world.find("Old"), nullptr);
+    EXPECT_EQ(world.scene_name(), "Next");
+    EXPECT_TRUE(world.is_kept(kept));
+}
+
+TEST_F(CoreTest, ExceptionsFromHooksGoToTheErrorHandler) {
+    std::vector<std::string> errors;
+    world.on_error = [&](const Component& c, const char* hook, const std::exception& e) {
+        errors.push_back(c.game_object().name() + ":" + hook + ":" + e.what());
+    };
+    struct Thrower : Component {
+        void update() override { throw std::runtime_error("boom"); }
+    };
+    world.create("T").add_component<Thrower>();
+    world.run_pending_starts();
+    world.run_update();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "T:update:boom");
+}
+
+}  // namespace
