@@ -2,7 +2,12 @@
 
 namespace game {
 
-// Each subsystem adds its own register call here.
-void register_game_types() {}
+void register_game_types() {
+    register_level_play();
+    register_menu();
+    register_audio();
+    register_services();
+    register_levels();
+}
 
 }  // namespace game
