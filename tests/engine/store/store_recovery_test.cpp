@@ -1,10 +1,10 @@
 // What happens to the player's saves when things go wrong: a damaged or foreign file, and the
 // game being killed right after a flush.
+#include <cctype>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -32,10 +32,23 @@ void make_database(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// "<name>.corrupt-YYYYMMDDTHHMMSSZ"
+bool is_aside_name(const std::string& name, const std::string& original) {
+    const std::string prefix = original + ".corrupt-", shape = "########T######Z";
+    if (name.size() != prefix.size() + shape.size() || name.rfind(prefix, 0) != 0) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        char c = name[prefix.size() + i];
+        if (shape[i] == '#' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[i]) return false;
+    }
+    return true;
+}
+
 struct BadFile {
     const char* name;
     std::function<void(const fs::path&)> make;
 };
+
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
 
 const BadFile kBadFiles[] = {
     {"random_bytes",
@@ -89,8 +102,7 @@ TEST_P(BadStoreFile, IsMovedAsideAndTheStoreStartsEmpty) {
     for (const auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename().string().find(".corrupt-") != std::string::npos) aside.push_back(e.path());
     ASSERT_EQ(aside.size(), 1u) << log.str();
-    EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)")))
-        << aside[0];
+    EXPECT_TRUE(is_aside_name(aside[0].filename().string(), "prefs.db")) << aside[0];
     EXPECT_EQ(slurp(aside[0]), original) << "the bad file is kept untouched for inspection";
 
     const std::string line = log.str();

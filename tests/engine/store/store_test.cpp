@@ -120,6 +120,29 @@ TEST(Store, CreatesMissingFoldersAndRefusesUnwritableOnes) {
     EXPECT_THROW((void)Store::open(dir / "plain-file" / "prefs.db"), std::runtime_error);
 }
 
+// Another writer holding the file makes the commit fail (after the store's two-second wait);
+// nothing may be lost: the changes stay staged and the next flush saves them.
+TEST(Store, AFailedFlushKeepsTheChangesStaged) {
+    test::TempFolder dir;
+    auto file = dir / "prefs.db";
+    std::ostringstream log;
+    auto store = Store::open(file, log);
+    store->write("Count_Play", 8);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->flush();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(log.str().rfind("STORE: could not save to '" + file.string() + "'", 0), 0u) << log.str();
+    EXPECT_EQ(store->read("Count_Play"), 8);
+    store->flush();
+    store.reset();
+    EXPECT_EQ(Store::open(file)->read("Count_Play"), 8);
+}
+
 // The file is part of the game's save format; anyone with the stock sqlite3 client may read it.
 TEST(Store, FileHasTheDocumentedSchemaInWalMode) {
     test::TempFolder dir;
