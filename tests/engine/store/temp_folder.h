@@ -12,9 +12,11 @@ namespace engine::test {
 class TempFolder {
 public:
     TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';  // parameterised tests are named "Test/param"
         path_ = std::filesystem::temp_directory_path() /
-                ("foresight-store-" + std::to_string(::getpid()) + "-" + info->name());
+                ("foresight-store-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
