@@ -174,7 +174,9 @@ struct Wire<std::shared_ptr<const T>> {
         if (!v.is_string()) ctx.fail(std::string("expected an asset path (text) or null, got ") + json_kind(v));
         try {
             out = ctx.assets().load<T>(v.get<std::string>());
-        } catch (const AssetError& e) {
+        } catch (const WireError&) {
+            throw;
+        } catch (const std::exception& e) {  // loaders of other modules throw their own errors
             ctx.fail(e.what());
         }
     }

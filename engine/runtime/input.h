@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,11 +20,15 @@ public:
     // ---- for back ends ----
     void queue_key(Key key) { queued_keys_.push_back(key); }
     // A tap at a window point, in pixels from the top-left.
-    void queue_tap_at(Vec2 pixel) { queued_taps_.push_back(pixel); }
+    void queue_tap_at(Vec2 pixel) { queued_taps_.push_back({pixel, {}}); }
     // A tap straight on the active button of this object name (headless scripts).
-    void queue_tap_on(std::string object_name) { queued_taps_.push_back(std::move(object_name)); }
+    void queue_tap_on(std::string object_name) { queued_taps_.push_back({{}, std::move(object_name)}); }
 
-    using Tap = std::variant<Vec2, std::string>;
+    // A tap lands at a window pixel, or (when `button` is set) on a button by object name.
+    struct Tap {
+        Vec2 pixel;
+        std::string button;
+    };
     // Moves the queue into this frame; returns this frame's taps.
     std::vector<Tap> begin_frame();
 

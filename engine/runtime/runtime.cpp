@@ -54,10 +54,7 @@ Runtime::Runtime(Options options)
     store_->on_flush = [this] { trace().emit("flush"); };
     store_->on_delete_all = [this] { trace().emit("pref_delete_all"); };
 
-    animations_ = std::make_unique<AnimationLibrary>(assets_.root(), [this](const std::string& rel) {
-        return assets_.load<Sprite>(rel);
-    });
-    assets_.add_loader<AnimatorController>([this](const std::string& rel, Assets&) { return animations_->controller(rel); });
+    add_anim_loaders(assets_);
     assets_.add_loader<AudioClip>(load_audio_clip);
     platform_.on_link = [this](const std::string& url, bool opened) {
         trace().emit("link", {{"url", url}, {"opened", opened}});
@@ -165,12 +162,11 @@ void Runtime::refresh_caches() {
 void Runtime::deliver_taps() {
     for (auto& tap : input_.begin_frame()) {
         Button* target = nullptr;
-        if (auto* name = std::get_if<std::string>(&tap)) {
+        if (!tap.button.empty()) {
             for (Button* b : all<Button>())
-                if (b->game_object().name() == *name && b->interactable && b->is_active_and_enabled()) target = b;
+                if (b->game_object().name() == tap.button && b->interactable && b->is_active_and_enabled()) target = b;
         } else {
-            Vec2 pixel = std::get<Vec2>(tap);
-            target = hit_test(world_, [&](const Canvas& c) { return screen_to_canvas(pixel, c); });
+            target = hit_test(world_, [&](const Canvas& c) { return screen_to_canvas(tap.pixel, c); });
         }
         if (!target) continue;
         LifeToken token = target->life();

@@ -56,7 +56,6 @@ public:
     Store& store() { return *store_; }
     Platform& platform() { return platform_; }
     Assets& assets() { return assets_; }
-    AnimationLibrary& animations() { return *animations_; }
     Trace& trace() { return world_.trace(); }
     const SceneCatalog& scenes() const { return catalog_; }
     const std::filesystem::path& data_dir() const { return data_dir_; }
@@ -121,7 +120,6 @@ private:
     Platform platform_;
     std::unique_ptr<Store> store_;
     Assets assets_;
-    std::unique_ptr<AnimationLibrary> animations_;
     SceneCatalog catalog_;
     SceneLoader loader_;
     std::unique_ptr<Mixer> mixer_;

@@ -1,0 +1,128 @@
+// The frame order of the runtime, scene loads by name, calls and sequences by name, and the
+// trace events the engine writes.
+#include <gtest/gtest.h>
+
+#include "engine/io/describe.h"
+#include "engine/runtime/runtime.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Logs every hook and the steps of its sequence, so the frame order can be read back.
+struct Stepper : Component {
+    void start() override { g_log.push_back("start"); }
+    void fixed_update() override { g_log.push_back("fixed"); }
+    void update() override {
+        g_log.push_back("update");
+        if (!launched) {
+            launched = true;
+            start_sequence("Seq");
+        }
+    }
+    void late_update() override { g_log.push_back("late"); }
+    void Note() { g_log.push_back("call"); }
+    Sequence Seq() {
+        g_log.push_back("seq0");
+        co_await wait(0);
+        g_log.push_back("seq1");
+    }
+    bool launched = false;
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        register_engine_types();
+        describe<Stepper>("Stepper").op("Note", &Stepper::Note).sequence("Seq", &Stepper::Seq).add();
+    }
+    void SetUp() override {
+        g_log.clear();
+        Runtime::Options o;
+        o.assets_root = std::string(FORESIGHT_SOURCE_DIR) + "/assets";
+        o.in_memory_store = true;
+        o.headless = true;
+        rt = std::make_unique<Runtime>(o);
+        rt->trace().add_sink([this](const nlohmann::json& e) { trace.push_back(e); });
+    }
+    std::vector<std::string> names(const std::string& ev) {
+        std::vector<std::string> out;
+        for (auto& e : trace)
+            if (e["ev"] == ev) out.push_back(e.contains("name") ? e["name"].get<std::string>() : e.dump());
+        return out;
+    }
+    std::unique_ptr<Runtime> rt;
+    std::vector<nlohmann::json> trace;
+};
+
+TEST_F(RuntimeTest, OneFrameRunsItsStepsInOrder) {
+    rt->world().create("S").add_component<Stepper>();
+    rt->frame(0.02);
+    // start, one fixed step (0.02 s), update, the sequence's zero wait is due in step 6, late.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"start", "fixed", "update", "seq0", "seq1", "late"}));
+    g_log.clear();
+    rt->clock().set_time_scale(0);
+    rt->frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"update", "late"}));  // no fixed step at time scale 0
+}
+
+TEST_F(RuntimeTest, DelayedCallByNameIsTracedAndDroppedWithItsOwner) {
+    auto& s = rt->world().create("S").add_component<Stepper>();
+    s.launched = true;
+    s.invoke("Note", 0.05);
+    auto& doomed = rt->world().create("D").add_component<Stepper>();
+    doomed.launched = true;
+    doomed.invoke("Note", 0.05);
+    rt->world().destroy(doomed.game_object());
+    for (int i = 0; i < 4; ++i) rt->frame(1.0 / 60);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "call"), 1);
+    EXPECT_EQ(names("call"), std::vector<std::string>{"Note"});
+    EXPECT_THROW(s.invoke("Nope", 1), std::logic_error);
+}
+
+TEST_F(RuntimeTest, SceneLoadHappensAtTheEndOfTheFrameAndKeepsKeptObjects) {
+    auto& kept = rt->world().create("Kept");
+    rt->world().keep_across_loads(kept);
+    rt->world().create("Gone");
+    rt->load_scene("demo");  // any case
+    EXPECT_NE(rt->world().find("Gone"), nullptr);  // not yet
+    rt->frame(1.0 / 60);
+    EXPECT_EQ(rt->world().find("Gone"), nullptr);
+    EXPECT_NE(rt->world().find("Kept"), nullptr);
+    EXPECT_NE(rt->world().find("Demo/Ball"), nullptr);
+    EXPECT_EQ(rt->active_scene_name(), "Demo");
+    EXPECT_EQ(names("scene"), std::vector<std::string>{"Demo"});
+    EXPECT_THROW(rt->load_scene("NoSuchScene"), SceneError);
+}
+
+TEST_F(RuntimeTest, TraceCarriesFrameAndBothTimes) {
+    rt->frame(0.5);  // capped at 0.1
+    rt->clock().set_time_scale(0);
+    rt->store().write("K", 3);
+    rt->store().flush();
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(trace[0]["ev"], "timescale");
+    EXPECT_EQ(trace[0]["f"], 1);
+    EXPECT_DOUBLE_EQ(trace[0]["t"].get<double>(), 0.1);
+    EXPECT_DOUBLE_EQ(trace[0]["gt"].get<double>(), 0.1);
+    EXPECT_EQ(trace[1]["ev"], "pref");
+    EXPECT_EQ(trace[1]["key"], "K");
+    EXPECT_EQ(trace[1]["value"], 3);
+    EXPECT_EQ(trace[2]["ev"], "flush");
+}
+
+TEST_F(RuntimeTest, ErrorsInHooksAreReportedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void update() override { throw std::runtime_error("kaboom"); }
+    };
+    rt->world().create("T").add_component<Thrower>();
+    rt->world().create("S").add_component<Stepper>();
+    rt->frame(1.0 / 60);
+    ASSERT_EQ(rt->errors().size(), 1u);
+    EXPECT_NE(rt->errors()[0].find("kaboom"), std::string::npos);
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "update"), g_log.end());
+}
+
+}  // namespace
