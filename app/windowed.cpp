@@ -26,6 +26,7 @@ int run_windowed(const Options& options) {
         return 2;
     }
     std::unique_ptr<engine::Renderer> renderer = engine::make_sdl_renderer(window);
+    renderer->set_asset_root(rt.assets().root());
     rt.set_renderer(renderer.get());
     try {
         rt.load_scene_now(first_scene(options, rt));

@@ -12,7 +12,8 @@ cmake --build build -j"$jobs"
 # Window tests need a display; give them a virtual one.
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORESIGHT_WERROR=ON -DFORESIGHT_SANITIZE=ON \
+# Sanitizer builds trip false "maybe uninitialized" warnings in libstdc++, so no -Werror here.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORESIGHT_SANITIZE=ON \
       -DFORESIGHT_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

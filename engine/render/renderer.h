@@ -18,6 +18,8 @@ public:
     virtual void render(World& world, Vec2 screen_size) = 0;
     // Writes the last frame as a PNG file; false on failure.
     virtual bool capture_png(const std::filesystem::path& file, Vec2 screen_size) = 0;
+    // Where sprite paths (relative to the assets folder) are found.
+    virtual void set_asset_root(const std::filesystem::path&) {}
 };
 
 class NullRenderer final : public Renderer {

@@ -26,7 +26,7 @@ struct Stepper : Component {
     void Note() { g_log.push_back("call"); }
     Sequence Seq() {
         g_log.push_back("seq0");
-        co_await wait(0);
+        co_await engine::wait(0.0);
         g_log.push_back("seq1");
     }
     bool launched = false;
