@@ -1,0 +1,95 @@
+#include "game/services/sdk/host.h"
+
+#include "engine/io/describe.h"
+#include "engine/runtime/runtime.h"
+
+namespace game::sdk {
+
+namespace {
+engine::Ref<Host> current;
+
+constexpr double kCardSeconds = 5.0;  // real time before a card closes by itself
+}  // namespace
+
+Host& Host::of(engine::Runtime& runtime) {
+    if (Host* h = current.get(); h && &h->runtime() == &runtime) return *h;
+    engine::GameObject& root = runtime.world().create("SDK_Overlay");
+    runtime.world().keep_across_loads(root);
+    auto& canvas = root.add_component<engine::Canvas>();
+    canvas.sorting_order = 1000;  // above every scene's own interface
+    Host& host = root.add_component<Host>();
+    current = &host;
+    return host;
+}
+
+void Host::post(std::function<void()> handler) {
+    pending_.push_back({runtime().clock().frame_count(), std::move(handler)});
+}
+
+void Host::update() {
+    long now = runtime().clock().frame_count();
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->frame < now) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& p : due) p.handler();
+}
+
+engine::GameObject& Host::open_card(const std::string& name, const std::string& label, nlohmann::json fields,
+                                    std::function<void()> on_close) {
+    engine::GameObject& card = game_object().create_child(name);
+    auto& back = card.add_component<engine::Image>();
+    back.size = {1920, 1080};
+    back.tint = {0.08f, 0.08f, 0.1f, 0.92f};
+    // The card swallows taps meant for the game below it.
+    card.add_component<engine::Button>().size = {1920, 1080};
+
+    engine::GameObject& text = card.create_child("label");
+    auto& t = text.add_component<engine::Text>();
+    t.font_size = 72;
+    t.tint = {1, 1, 1, 1};
+    t.box = {1600, 200};
+    t.set_value_silently(label);
+
+    engine::GameObject& close = card.create_child("btn_Close_Ad");
+    close.transform().set_local_position({860, 440, 0});
+    auto& cross = close.add_component<engine::Image>();
+    cross.size = {120, 120};
+    cross.tint = {0.9f, 0.9f, 0.9f, 1};
+    auto& button = close.add_component<engine::Button>();
+    button.size = {120, 120};
+
+    auto& c = card.add_component<Ad_Card>();
+    c.fields = std::move(fields);
+    c.on_close = std::move(on_close);
+    engine::Ref<Ad_Card> handle = &c;
+    button.add_listener([handle] {
+        if (handle) handle->close();
+    });
+    return card;
+}
+
+void Ad_Card::start() { start_sequence(close_later(), "Ad_Card.close_later"); }
+
+engine::Sequence Ad_Card::close_later() {
+    co_await engine::wait_real(kCardSeconds);
+    close();
+}
+
+void Ad_Card::close() {
+    if (closed_) return;
+    closed_ = true;
+    nlohmann::json f = fields;
+    f["kind"] = "close";
+    runtime().trace().emit("ad", f);
+    auto done = std::move(on_close);
+    game_object().world()->destroy(game_object());
+    if (done) done();
+}
+
+}  // namespace game::sdk

@@ -1,0 +1,67 @@
+// Host: where the stand-in SDKs keep their state for one running game — a root object kept
+// across scene loads ("SDK_Overlay", a canvas drawn above everything) that carries the
+// advert and leaderboard overlays and runs the SDKs' completion handlers on a later frame.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/time/sequence.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game::sdk {
+
+class Host : public engine::Component {
+public:
+    // The host of this running game, made on first use.
+    static Host& of(engine::Runtime& runtime);
+
+    // Runs `handler` during the first frame after this one (SDK callbacks never run inside
+    // the call that asked for them).
+    void post(std::function<void()> handler);
+    void update() override;
+
+    // A full-screen card (object `name`) with a "btn_Close_Ad" button; it closes on that
+    // button or after 5 s of real time, emitting "ad" {kind: close, …`fields`} and calling
+    // `on_close`. Returns the card.
+    engine::GameObject& open_card(const std::string& name, const std::string& label, nlohmann::json fields,
+                                  std::function<void()> on_close);
+
+    // Shared state of the stand-ins.
+    bool video_initialized = false;
+    bool social_initialized = false;
+    bool social_activated = false;
+    bool play_games_active = false;
+    bool signed_in = false;
+
+private:
+    struct Pending {
+        long frame;
+        std::function<void()> handler;
+    };
+    std::vector<Pending> pending_;
+};
+
+// The card closing itself after a while of real time.
+class Ad_Card : public engine::Component {
+public:
+    nlohmann::json fields;
+    std::function<void()> on_close;
+
+    void start() override;
+    void close();
+
+private:
+    engine::Sequence close_later();
+    bool closed_ = false;
+};
+
+}  // namespace game::sdk

@@ -1,0 +1,51 @@
+#include "game/services/sdk/social_sdk.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "engine/runtime/runtime.h"
+#include "game/services/sdk/host.h"
+
+namespace game::sdk {
+
+bool Social::is_initialized(engine::Runtime& runtime) { return Host::of(runtime).social_initialized; }
+
+void Social::init(engine::Runtime& runtime, std::function<void()> on_init_complete, std::function<void(bool)>) {
+    Host& host = Host::of(runtime);
+    engine::Ref<Host> handle = &host;
+    host.post([handle, done = std::move(on_init_complete)] {
+        if (!handle) return;
+        handle->social_initialized = true;
+        if (done) done();
+    });
+}
+
+void Social::activate_app(engine::Runtime& runtime) { Host::of(runtime).social_activated = true; }
+
+void Social::share_link(engine::Runtime& runtime, const std::string& content_url, const std::string&, const std::string&,
+                        const std::string&, std::function<void(bool)> callback) {
+    runtime.trace().emit("share", {{"url", content_url}});
+    if (!runtime.headless() && SDL_SetClipboardText(content_url.c_str()) != 0)
+        std::cerr << "SOCIAL: cannot copy the link to the clipboard: " << SDL_GetError() << "\n";
+    if (callback) {
+        engine::Ref<Host> handle = &Host::of(runtime);
+        handle->post([handle, callback] {
+            if (handle) callback(true);
+        });
+    }
+}
+
+void Social::log_app_event(engine::Runtime& runtime, const std::string& name, std::optional<double> value,
+                           const std::map<std::string, std::string>& parameters) {
+    nlohmann::json line = {{"name", name}};
+    line["value"] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+    if (!parameters.empty()) line["parameters"] = parameters;
+    runtime.trace().emit("app_event", {{"name", name}, {"value", line["value"]}});
+    // A failed write is dropped like any other analytics failure.
+    std::ofstream out(runtime.data_dir() / "app_events.jsonl", std::ios::app);
+    if (out) out << line.dump() << "\n";
+}
+
+}  // namespace game::sdk
