@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace app {
@@ -34,9 +35,24 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
     while (std::getline(in, raw)) {
         ++line_no;
         std::string line = raw.substr(0, raw.find('#'));
-        std::istringstream words(line);
+        // Words split at spaces; double quotes keep spaces inside one ("value=\"a b\"").
         std::vector<std::string> w;
-        for (std::string t; words >> t;) w.push_back(t);
+        std::string word;
+        bool quoted = false, have = false;
+        for (char ch : line) {
+            if (ch == '"') {
+                quoted = !quoted;
+                have = true;
+            } else if (!quoted && std::isspace(static_cast<unsigned char>(ch))) {
+                if (have) w.push_back(word);
+                word.clear();
+                have = false;
+            } else {
+                word += ch;
+                have = true;
+            }
+        }
+        if (have) w.push_back(word);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(line_no) + ": " + why + " ('" + raw + "')";

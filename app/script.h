@@ -1,6 +1,7 @@
 // Headless scripts: player actions, one command a line, '#' starts a comment.
 //   wait SECONDS                      run frames for that much real time
-//   until EVENT [k=v …] [within S]    run frames until a trace event matches (default 60 s)
+//   until EVENT [k=v …] [within S]    run frames until a trace event matches (default 60 s);
+//                                     quote values with spaces: value="bounces: 1"
 //   tap NAME                          tap the active button of that object name (one frame)
 //   key back|space|enter|1|2          press a key (one frame)
 //   set KEY VALUE                     write a saved key (at the top: before the first scene)

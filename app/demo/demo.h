@@ -11,7 +11,7 @@ namespace app {
 
 class DemoDirector : public engine::Component {
 public:
-    engine::Ref<engine::Animator> ball;   // bounces on trigger "1"; its clip calls On_Bounce
+    engine::Ref<engine::Animator> ball;   // on this object: bounces the Ball on trigger "1"; its clip calls On_Bounce
     engine::Ref<engine::Button> button;   // counts taps in the saved key "Demo_Taps"
     engine::Ref<engine::Text> status;
 

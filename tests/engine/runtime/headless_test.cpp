@@ -15,8 +15,7 @@ TEST(Headless, DemoSceneSequenceAnimatorEventButtonAndSavedKey) {
     auto r = run_game(
         "set Demo_Taps 4\n"
         "# the first bounce event lands 0.8 s in\n"
-        "until text obj=Canvas/text_Status value=bounces:1 within 1\n"
-        "until text value=bounces: within 1\n"
+        "until text obj=Canvas/text_Status \"value=bounces: 1\" within 1\n"
         "tap btn_Tap\n"
         "expect Demo_Taps 5\n"
         "wait 3\n",
@@ -27,7 +26,7 @@ TEST(Headless, DemoSceneSequenceAnimatorEventButtonAndSavedKey) {
     EXPECT_TRUE(first(r, "click", "obj", "Canvas/btn_Tap"));
     EXPECT_TRUE(first(r, "text", "value", "taps saved: 5"));
     // Each bounce: a game wait of 1 s and a real wait of 0.5 s, so triggers come 1.5 s apart.
-    auto triggers = events(r, "trigger", "obj", "Demo/Ball");
+    auto triggers = events(r, "trigger", "obj", "Demo");
     ASSERT_GE(triggers.size(), 3u);
     EXPECT_NEAR(triggers[1]["t"].get<double>() - triggers[0]["t"].get<double>(), 1.5, 1e-6);
     for (auto& e : r.events) {

@@ -2,6 +2,7 @@
 // trace events the engine writes.
 #include <gtest/gtest.h>
 
+#include "app/game_setup.h"
 #include "engine/io/describe.h"
 #include "engine/runtime/runtime.h"
 
@@ -35,7 +36,7 @@ struct Stepper : Component {
 class RuntimeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        register_engine_types();
+        app::register_all_types();
         describe<Stepper>("Stepper").op("Note", &Stepper::Note).sequence("Seq", &Stepper::Seq).add();
     }
     void SetUp() override {
