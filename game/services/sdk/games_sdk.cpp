@@ -62,6 +62,8 @@ void GameServices::report_score(engine::Runtime& runtime, std::int64_t score, co
         if (!boards.contains(leaderboard_id) || !boards[leaderboard_id].is_number_integer() ||
             boards[leaderboard_id].get<std::int64_t>() < score)
             boards[leaderboard_id] = score;
+        std::error_code ec;
+        std::filesystem::create_directories(runtime.data_dir(), ec);
         std::ofstream out(board_file(runtime), std::ios::trunc);
         if (out) out << boards.dump(2) << "\n";
     }

@@ -44,6 +44,8 @@ void Social::log_app_event(engine::Runtime& runtime, const std::string& name, st
     if (!parameters.empty()) line["parameters"] = parameters;
     runtime.trace().emit("app_event", {{"name", name}, {"value", line["value"]}});
     // A failed write is dropped like any other analytics failure.
+    std::error_code ec;
+    std::filesystem::create_directories(runtime.data_dir(), ec);
     std::ofstream out(runtime.data_dir() / "app_events.jsonl", std::ios::app);
     if (out) out << line.dump() << "\n";
 }
