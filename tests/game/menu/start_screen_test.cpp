@@ -161,3 +161,34 @@ TEST(StartScreen, LeavingALevelReturnsToTheEndOfTheIntroAndPlaysAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartScreen, MenuMusicSwitchStartsAndStopsTheMenuMusic) {
+    auto r = run("wait 0.5\ntap btn_Music\nexpect Music 0\ntap btn_Music\nexpect Music 1\ntap btn_Sound\nexpect Sound 0\n");
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    std::vector<std::string> menu, marks;
+    for (auto& e : events(r, "audio", "source", "Manager_Level/start_Game")) menu.push_back(e["op"]);
+    for (auto& e : events(r, "active"))
+        if (e["obj"].get<std::string>().find("/off_") != std::string::npos)
+            marks.push_back(e["obj"].get<std::string>().substr(e["obj"].get<std::string>().rfind('/') + 1) +
+                            (e["value"] == true ? " on" : " off"));
+    EXPECT_EQ(menu, (std::vector<std::string>{"play", "stop", "play"}));  // intro, off, on
+    EXPECT_EQ(marks, (std::vector<std::string>{"off_Music on", "off_Music off", "off_Sound on"}));
+}
+
+// The real story level: leave it from its pause panel and play again from the start screen.
+TEST(StartScreen, RealLevelLeftForTheStartScreenAndPlayedAgain) {
+    if (!std::filesystem::exists(std::string(FORESIGHT_SOURCE_DIR) + "/assets/scenes/Level17.json"))
+        GTEST_SKIP() << "Level17 is not there yet";
+    ASSERT_EQ(level(1, 0), "Level17") << "the first play list should open with the first story level";
+    auto r = run_game("wait 0.5\ntap btn_Play\nuntil scene name=Level17 within 3\nwait 1.5\n"
+                      "tap btn_Pause\ntap btn_ExitGame\nuntil scene name=Start within 3\nwait 0.5\n"
+                      "expect Check_Intro 1\ntap btn_Play\nuntil scene name=Level17 within 3\nwait 0.5\n");
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    EXPECT_EQ(scenes(r), (std::vector<std::string>{"Start", "Level17", "Start", "Level17"}));
+    // Each level start uncovers the screen, and so does the return to the start screen.
+    EXPECT_EQ(count(r, "trigger", "obj", "Manager_Level/anim_Fade_Manager", "name", "2"), 3);
+}
+
+}  // namespace
