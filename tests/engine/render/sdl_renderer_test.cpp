@@ -1,0 +1,459 @@
+// The SDL renderer drawing hand-built worlds into a hidden 640×360 window with the software
+// renderer, checked on the captured PNG: where sprites, canvas images, text and particles
+// land, their order, and what is not drawn. Set FORESIGHT_TEST_PICTURES to a folder to
+// keep the pictures for a look.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "engine/core/world.h"
+#include "engine/render/render.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_sprite_cache.h"
+#include "engine/ui/ui.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 640, kH = 360;
+// Camera: orthographic size 5 over 360 pixels, so 36 pixels a world unit, origin at the centre.
+constexpr float kPpu = 36;
+const Color kBackground{0.2f, 0.2f, 0.2f, 1};
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
+Rgb rgb(Color c) { return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)}; }
+bool near(Rgb a, Rgb b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// World units to the pixel at the default camera.
+int px(float x) { return static_cast<int>(kW / 2 + x * kPpu); }
+int py(float y) { return static_cast<int>(kH / 2 - y * kPpu); }
+
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& png) {
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        if (!loaded) return;
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Picture() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool ok() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Rgb at(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels in a rectangle that differ clearly from `base`.
+    int count_unlike(Rgb base, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height(), y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width(), x1); ++x)
+                if (!near(at(x, y), base, 40)) ++n;
+        return n;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite() {
+        if (sdl_ok_) SDL_Quit();
+    }
+
+    void SetUp() override {
+        if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        window_ = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+        if (!window_) GTEST_SKIP() << "no SDL window: " << SDL_GetError();
+        renderer_ = make_sdl_renderer(window_);
+        ASSERT_TRUE(renderer_);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = std::filesystem::temp_directory_path() / ("foresight-render-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "sprites");
+        write_svg("sprites/white.svg", 100, 100, R"(<rect width="100" height="100" fill="#ffffff"/>)");
+        write_svg("sprites/red.svg", 100, 100, R"(<rect width="100" height="100" fill="#ff0000"/>)");
+        write_svg("sprites/green.svg", 100, 100, R"(<rect width="100" height="100" fill="#00ff00"/>)");
+        // Left half red, right half green: shows mirroring and turning.
+        write_svg("sprites/halves.svg", 200, 100,
+                  R"(<rect width="100" height="100" fill="#ff0000"/><rect x="100" width="100" height="100" fill="#00ff00"/>)");
+        renderer_->set_asset_root(dir_);
+    }
+
+    void TearDown() override {
+        renderer_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+
+    void write_svg(const std::string& rel, int w, int h, const std::string& body) {
+        std::ofstream(dir_ / rel) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+                                  << "\" viewBox=\"0 0 " << w << " " << h << "\">" << body << "</svg>\n";
+    }
+
+    static SpriteRef sprite(std::string path, Vec2 size = {1, 1}, Vec2 pivot = {0.5f, 0.5f}) {
+        return std::make_shared<Sprite>(Sprite{std::move(path), size, pivot});
+    }
+
+    Camera& camera(World& w) {
+        auto& cam = w.create("Main Camera").add_component<Camera>();
+        cam.background = kBackground;
+        return cam;
+    }
+    SpriteRenderer& sprite_at(GameObject& parent_or_root, const std::string& file, Vec2 at, int order = 0) {
+        auto& o = parent_or_root.create_child(file);
+        o.transform().set_local_position({at.x, at.y, 0});
+        auto& s = o.add_component<SpriteRenderer>();
+        s.sprite_ref = sprite("sprites/" + file);
+        s.order_in_layer = order;
+        return s;
+    }
+    SpriteRenderer& sprite_at(World& w, const std::string& file, Vec2 at, int order = 0) {
+        auto& o = w.create(file);
+        o.transform().set_local_position({at.x, at.y, 0});
+        auto& s = o.add_component<SpriteRenderer>();
+        s.sprite_ref = sprite("sprites/" + file);
+        s.order_in_layer = order;
+        return s;
+    }
+    Canvas& canvas(World& w) { return w.create("Canvas").add_component<Canvas>(); }
+    Image& image_at(Canvas& c, Vec2 at, Vec2 size, Color tint, SpriteRef s = nullptr) {
+        auto& o = c.game_object().create_child("Image");
+        o.transform().set_local_position({at.x, at.y, 0});
+        auto& img = o.add_component<Image>();
+        img.size = size;
+        img.tint = tint;
+        img.sprite_ref = std::move(s);
+        return img;
+    }
+
+    // Draws one frame (twice, so the cached path is the one checked) and reads it back.
+    std::unique_ptr<Picture> draw(World& w) {
+        renderer_->render(w, {kW, kH});
+        renderer_->render(w, {kW, kH});
+        std::filesystem::path png = dir_ / "frame.png";
+        EXPECT_TRUE(renderer_->capture_png(png, {kW, kH}));
+        if (const char* keep = std::getenv("FORESIGHT_TEST_PICTURES")) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::copy_file(png, std::filesystem::path(keep) / (name + "-" + std::to_string(++pictures_) + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        auto pic = std::make_unique<Picture>(png);
+        EXPECT_TRUE(pic->ok());
+        return pic;
+    }
+
+    inline static bool sdl_ok_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::filesystem::path dir_;
+    int pictures_ = 0;
+};
+
+TEST_F(SdlRendererTest, SpritesImagesAndTextLandWhereTheyBelong) {
+    World w;
+    camera(w);
+    sprite_at(w, "red.svg", {-5, 0});
+    Canvas& c = canvas(w);
+    // Screen canvas: 1080 reference rows onto 360, so a canvas unit is a third of a pixel.
+    image_at(c, {600, 0}, {150, 150}, kBlue);
+    auto& label = c.game_object().create_child("Label");
+    label.transform().set_local_position({0, 300, 0});
+    auto& text = label.add_component<Text>();
+    text.set_value_silently("Hello, world");
+    text.tint = kWhite;
+    text.font_size = 90;
+
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    EXPECT_EQ(pic->width(), kW);
+    EXPECT_EQ(pic->height(), kH);
+    EXPECT_TRUE(near(pic->at(5, 5), rgb(kBackground))) << pic->at(5, 5);
+    EXPECT_TRUE(near(pic->at(px(-5), py(0)), rgb(kRed))) << pic->at(px(-5), py(0));
+    EXPECT_TRUE(near(pic->at(px(-5) + 16, py(0) - 16), rgb(kRed)));  // 36 pixels wide
+    EXPECT_TRUE(near(pic->at(px(-5) + 20, py(0)), rgb(kBackground)));
+    EXPECT_TRUE(near(pic->at(520, 180), rgb(kBlue))) << pic->at(520, 180);  // 320 + 600/3
+    EXPECT_TRUE(near(pic->at(520 + 23, 180 - 23), rgb(kBlue)));              // 50 pixels square
+    EXPECT_TRUE(near(pic->at(520 + 28, 180), rgb(kBackground)));
+    // The text sits 100 pixels above the centre, about 30 pixels high, centred.
+    int ink = pic->count_unlike(rgb(kBackground), 220, 60, 420, 100);
+    EXPECT_GT(ink, 300);
+    EXPECT_EQ(pic->count_unlike(rgb(kBackground), 0, 60, 200, 100), 0);
+    EXPECT_EQ(pic->count_unlike(rgb(kBackground), 440, 60, 640, 100), 0);
+}
+
+TEST_F(SdlRendererTest, EveryScriptDrawsWithItsFace) {
+    for (const char* value : {"Tiếng Việt", "Привет", "สวัสดี 123", "こんにちは", "안녕하세요"}) {
+        World w;
+        camera(w);
+        Canvas& c = canvas(w);
+        auto& text = c.game_object().create_child("Label").add_component<Text>();
+        text.set_value_silently(value);
+        text.tint = kWhite;
+        auto pic = draw(w);
+        ASSERT_TRUE(pic->ok());
+        EXPECT_GT(pic->count_unlike(rgb(kBackground), 0, 0, kW, kH), 150) << value;
+    }
+}
+
+TEST_F(SdlRendererTest, TextAlignsAcrossItsBoxAndWraps) {
+    World w;
+    camera(w);
+    Canvas& c = canvas(w);
+    auto add = [&](float y, const char* align, const char* value) {
+        auto& o = c.game_object().create_child(align);
+        o.transform().set_local_position({0, y, 0});
+        auto& t = o.add_component<Text>();
+        t.set_value_silently(value);
+        t.tint = kWhite;
+        t.align = align;
+        t.box = {1200, 120};  // 400 pixels, from x 120 to 520
+        return &t;
+    };
+    add(400, "left", "Left");
+    add(200, "right", "Right");
+    add(-200, "center", "one two three four five six seven eight nine ten eleven twelve");
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    Rgb bg = rgb(kBackground);
+    // "Left" near x 120 at row 180 - 400/3; "Right" ends near 520 at row 180 - 200/3.
+    EXPECT_GT(pic->count_unlike(bg, 120, 30, 200, 70), 50);
+    EXPECT_EQ(pic->count_unlike(bg, 200, 30, 640, 70), 0);
+    EXPECT_GT(pic->count_unlike(bg, 440, 97, 520, 130), 50);
+    EXPECT_EQ(pic->count_unlike(bg, 0, 97, 440, 130), 0);
+    // The long line wraps inside the box: ink on two or more rows, none past its sides.
+    EXPECT_EQ(pic->count_unlike(bg, 0, 200, 118, 300) + pic->count_unlike(bg, 522, 200, 640, 300), 0);
+    EXPECT_GT(pic->count_unlike(bg, 120, 230, 520, 246), 50);
+    EXPECT_GT(pic->count_unlike(bg, 120, 248, 520, 275), 50);
+}
+
+TEST_F(SdlRendererTest, DrawingOrder) {
+    World w;
+    camera(w);
+    // Spot A: a higher order in layer wins over a later place in the hierarchy.
+    sprite_at(w, "red.svg", {-6, 0}, 1);
+    sprite_at(w, "green.svg", {-6, 0}, 0);
+    // Spot B: at the same order the later object is on top.
+    sprite_at(w, "red.svg", {-3, 0});
+    sprite_at(w, "green.svg", {-3, 0});
+    // Spot C: a sorting group at order 5 lifts its low-ordered child over an order-3 sprite.
+    auto& group = w.create("Group");
+    group.add_component<SortingGroup>().order_in_layer = 5;
+    sprite_at(group, "red.svg", {0, 0}, -10);
+    sprite_at(w, "green.svg", {0, 0}, 3);
+    // Spot D: the UI layer covers Default whatever the orders.
+    sprite_at(w, "green.svg", {3, 0}, 1000);
+    Canvas& ui = canvas(w);
+    image_at(ui, {3 * kPpu * 3, 0}, {60, 60}, kBlue);
+    // Spot E: a canvas moved to the Default layer below order 0 is covered by sprites.
+    Canvas& low = canvas(w);
+    low.sorting_layer = kLayerDefault;
+    low.sorting_order = -1;
+    image_at(low, {6 * kPpu * 3, 0}, {60, 60}, kBlue);
+    sprite_at(w, "red.svg", {6, 0}, 0);
+
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    struct Spot {
+        float x;
+        Color expected;
+    } spots[] = {{-6, kRed}, {-3, kGreen}, {0, kRed}, {3, kBlue}, {6, kRed}};
+    for (const Spot& s : spots) EXPECT_TRUE(near(pic->at(px(s.x), py(0)), rgb(s.expected))) << "x=" << s.x << " " << pic->at(px(s.x), py(0));
+}
+
+TEST_F(SdlRendererTest, TransformsPlaceScaleMirrorTurnAndTint) {
+    struct Probe {
+        Vec2 at;  // world units
+        Color expected;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SpriteRenderer&)> setup;
+        std::vector<Probe> probes;
+    };
+    // A 2×1 sprite, red on its left half and green on its right, drawn at the origin.
+    std::vector<Case> cases = {
+        {"plain", [](SpriteRenderer&) {}, {{{-0.5f, 0}, kRed}, {{0.5f, 0}, kGreen}, {{1.2f, 0}, kBackground}}},
+        {"flip_x", [](SpriteRenderer& s) { s.flip_x = true; }, {{{-0.5f, 0}, kGreen}, {{0.5f, 0}, kRed}}},
+        {"negative scale", [](SpriteRenderer& s) { s.transform().set_local_scale({-1, 1, 1}); },
+         {{{-0.5f, 0}, kGreen}, {{0.5f, 0}, kRed}}},
+        {"flip_x and negative scale cancel", [](SpriteRenderer& s) {
+             s.flip_x = true;
+             s.transform().set_local_scale({-1, 1, 1});
+         },
+         {{{-0.5f, 0}, kRed}, {{0.5f, 0}, kGreen}}},
+        {"scaled by its parent", [](SpriteRenderer& s) { s.transform().parent()->set_local_scale({2, 2, 1}); },
+         {{{-1.5f, 0}, kRed}, {{1.5f, 0}, kGreen}, {{-1, 0.8f}, kRed}, {{-1, 1.2f}, kBackground}}},
+        {"turned a quarter", [](SpriteRenderer& s) { s.transform().set_euler_angles({0, 0, 90}); },
+         {{{0, 0.5f}, kGreen}, {{0, -0.5f}, kRed}, {{0.8f, 0}, kBackground}}},
+        {"pivot bottom-left", [](SpriteRenderer& s) { s.sprite_ref = sprite("sprites/halves.svg", {2, 1}, {0, 0}); },
+         {{{0.5f, 0.5f}, kRed}, {{1.5f, 0.5f}, kGreen}, {{-0.5f, 0.5f}, kBackground}, {{0.5f, -0.5f}, kBackground}}},
+        {"turned about its pivot", [](SpriteRenderer& s) {
+             s.sprite_ref = sprite("sprites/halves.svg", {2, 1}, {0, 0});
+             s.transform().set_euler_angles({0, 0, 90});
+         },
+         {{{-0.5f, 0.5f}, kRed}, {{-0.5f, 1.5f}, kGreen}, {{0.5f, 0.5f}, kBackground}}},
+        {"tinted", [](SpriteRenderer& s) {
+             s.sprite_ref = sprite("sprites/white.svg", {2, 1});
+             s.tint = {0, 0, 1, 1};
+         },
+         {{{0, 0}, kBlue}}},
+        {"half transparent", [](SpriteRenderer& s) {
+             s.sprite_ref = sprite("sprites/white.svg", {2, 1});
+             s.tint = {1, 1, 1, 0.5f};
+         },
+         {{{0, 0}, {0.6f, 0.6f, 0.6f, 1}}}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        camera(w);
+        auto& holder = w.create("Holder");
+        auto& s = sprite_at(holder, "halves.svg", {0, 0});
+        s.sprite_ref = sprite("sprites/halves.svg", {2, 1});
+        c.setup(s);
+        auto pic = draw(w);
+        ASSERT_TRUE(pic->ok());
+        for (const Probe& p : c.probes) {
+            Rgb got = pic->at(px(p.at.x), py(p.at.y));
+            EXPECT_TRUE(near(got, rgb(p.expected))) << c.name << " at " << p.at.x << "," << p.at.y << ": " << got;
+        }
+    }
+}
+
+TEST_F(SdlRendererTest, HiddenThingsAreNotDrawn) {
+    World w;
+    camera(w);
+    sprite_at(w, "red.svg", {-6, 0}).game_object().set_active(false);
+    auto& parent = w.create("Off");
+    sprite_at(parent, "red.svg", {-4, 0});
+    parent.set_active(false);
+    sprite_at(w, "red.svg", {-2, 0}).set_enabled(false);
+    sprite_at(w, "red.svg", {0, 0}).tint.a = 0;
+    sprite_at(w, "red.svg", {2, 0}).sprite_ref = nullptr;
+    Canvas& off = canvas(w);
+    image_at(off, {4 * kPpu * 3, 0}, {60, 60}, kBlue);
+    off.set_enabled(false);
+    // An interface element outside any canvas has no place to be drawn.
+    w.create("Loose").add_component<Image>().tint = kBlue;
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    EXPECT_EQ(pic->count_unlike(rgb(kBackground), 0, 0, kW, kH), 0);
+}
+
+TEST_F(SdlRendererTest, PanelsWorldCanvasesParticlesAndNoCamera) {
+    World w;
+    Camera& cam = camera(w);
+    cam.transform().set_local_position({1, 0, -10});
+    Canvas& screen = canvas(w);
+    // A panel without a sprite fills its rectangle; half alpha over the background.
+    image_at(screen, {-600, 0}, {150, 150}, {1, 1, 1, 0.5f});
+    // A world canvas at 0.01 units per canvas unit: a 100-unit image is one world unit.
+    auto& board = w.create("Board");
+    board.transform().set_local_position({3, 2, 0});
+    board.transform().set_local_scale({0.01f, 0.01f, 1});
+    auto& world_canvas = board.add_component<Canvas>();
+    world_canvas.world_space = true;
+    image_at(world_canvas, {0, 0}, {100, 100}, kGreen);
+    // Particles that stand still: squares of their size at the system, coloured by age.
+    auto& sparks = w.create("Sparks");
+    sparks.transform().set_local_position({-2, -2, 0});
+    auto& ps = sparks.add_component<ParticleSystem>();
+    ps.speed = 0;
+    ps.size = 1;
+    ps.lifetime = 10;
+    ps.start_color = kRed;
+    ps.end_color = kBlue;
+    ps.play();
+    ps.simulate(0.5f, [](void*) { return 0.5f; }, nullptr);
+    ASSERT_FALSE(ps.particles().empty());
+
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    EXPECT_TRUE(near(pic->at(120, 180), rgb({0.6f, 0.6f, 0.6f, 1}))) << pic->at(120, 180);  // 320 - 600/3
+    // The camera looks at x = 1, so world x lands 36 pixels further left.
+    EXPECT_TRUE(near(pic->at(px(2), py(2)), rgb(kGreen))) << pic->at(px(2), py(2));
+    EXPECT_TRUE(near(pic->at(px(2) + 20, py(2)), rgb(kBackground)));
+    Rgb spark = pic->at(px(-3), py(-2));
+    EXPECT_GT(spark.r, 200) << spark;  // young particles are still near their start colour
+    EXPECT_LT(spark.b, 60) << spark;
+
+    cam.set_enabled(false);
+    auto dark = draw(w);
+    ASSERT_TRUE(dark->ok());
+    EXPECT_EQ(dark->at(5, 5), (Rgb{0, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, UnreadableSpritesAreSkippedAndCapturesWorkBeforeAnyFrame) {
+    std::filesystem::path early = dir_ / "early.png";
+    ASSERT_TRUE(renderer_->capture_png(early, {320, 200}));
+    Picture blank(early);
+    ASSERT_TRUE(blank.ok());
+    EXPECT_EQ(blank.width(), 320);
+    EXPECT_EQ(blank.height(), 200);
+
+    std::ofstream(dir_ / "sprites" / "broken.svg") << "this is not a picture";
+    World w;
+    camera(w);
+    sprite_at(w, "missing.svg", {-3, 0});
+    sprite_at(w, "broken.svg", {0, 0});
+    sprite_at(w, "red.svg", {3, 0});
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    EXPECT_TRUE(near(pic->at(px(-3), py(0)), rgb(kBackground)));
+    EXPECT_TRUE(near(pic->at(px(0), py(0)), rgb(kBackground)));
+    EXPECT_TRUE(near(pic->at(px(3), py(0)), rgb(kRed)));
+}
+
+TEST_F(SdlRendererTest, SpritePixelsAreMadeOncePerSizeStep) {
+    SDL_Renderer* r = SDL_CreateRenderer(SDL_CreateWindow("cache", 0, 0, 64, 64, SDL_WINDOW_HIDDEN), -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(r, nullptr);
+    {
+        sdl::SpriteCache cache(r);
+        cache.set_root(dir_);
+        Sprite red{"sprites/red.svg", {1, 1}, {0.5f, 0.5f}};
+        SDL_Texture* a = cache.get(red, 100, 100, "test");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(cache.get(red, 100, 100, "test"), a);
+        EXPECT_EQ(cache.get(red, 110, 110, "test"), a);  // within the same half-octave
+        SDL_Texture* b = cache.get(red, 400, 400, "test");
+        EXPECT_NE(b, a);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(b, nullptr, nullptr, &tw, &th);
+        EXPECT_GE(tw, 400);
+        EXPECT_LT(tw, 400 * 1.5);
+        EXPECT_EQ(cache.size(), 2u);
+        for (int i = 0; i < 3000; ++i) cache.end_frame();
+        EXPECT_EQ(cache.size(), 0u);  // not drawn for a long while
+    }
+    SDL_Window* win = SDL_RenderGetWindow(r);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+}
+
+}  // namespace
