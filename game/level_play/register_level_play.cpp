@@ -3,6 +3,12 @@
 #include "game/level_play/Design_Control.h"
 #include "game/level_play/Design_Predict.h"
 #include "game/level_play/Language.h"
+#include "game/level_play/Control_Level.h"
+#include "game/level_play/Manager_Canvas.h"
+#include "game/level_play/Predict.h"
+#include "game/level_play/Quest_Level.h"
+#include "game/level_play/Result_Panel.h"
+#include "game/level_play/Unit_Anim.h"
 #include "game/register.h"
 
 namespace game {
@@ -50,6 +56,14 @@ void register_data_assets() {
 
 }  // namespace
 
-void register_level_play() { register_data_assets(); }
+void register_level_play() {
+    register_data_assets();
+    Manager_Canvas::describe_type();
+    Result_Panel::describe_type();
+    Predict::describe_type();
+    Unit_Anim::describe_type();
+    Quest_Level::describe_type();
+    Control_Level::describe_type();
+}
 
 }  // namespace game

@@ -1,0 +1,70 @@
+#include "game/levels/level17/Level17.h"
+
+#include "engine/io/describe.h"
+#include "engine/runtime/runtime.h"
+#include "game/level_play/Manager_Canvas.h"
+
+namespace game {
+
+void Level17::Set_Quest_Unit(int index) {
+    if (index == 1) start_sequence("Set_1");
+}
+
+engine::Sequence Level17::Set_1() {
+    anim_S2->set_trigger("1");
+    anim_S2_1->set_trigger("1");
+    anim_S2_2->set_trigger("1");
+    isMoveBg = true;
+    co_await engine::wait(3.9);
+    Delay_Set_Predict();  // game time stands still until the player has chosen
+    co_await engine::wait(0.1);
+    anim_S2_2->set_trigger("2");
+    co_await engine::wait(1);
+    anim_S2_1->set_trigger("2");
+    co_await engine::wait(0.2);
+    anim_S2_2->set_trigger("3");
+    co_await engine::wait(0.2);
+    anim_S2_2->set_trigger("1");
+    co_await engine::wait(0.5);
+    anim_S2->set_trigger("2");
+    co_await engine::wait(0.3);
+    anim_S2_1->set_trigger("3");
+    co_await engine::wait(0.2);
+    anim_S2_1->set_trigger("1");
+    co_await engine::wait(0.8);
+    anim_S2->set_trigger("3");
+    co_await engine::wait(0.2);
+    anim_S2->set_trigger("1");
+    co_await engine::wait(3.2);
+    Delay_Set_Result();
+}
+
+void Level17::update() {
+    if (!isMoveBg) return;
+    engine::Vec2 to = point1->world_position().xy();
+    engine::Vec2 p = engine::move_towards(bg->world_position().xy(), to,
+                                          speedMove * static_cast<float>(runtime().clock().game_step()));
+    bg->set_world_position({p.x, p.y, 0});
+    if (engine::distance(bg->world_position().xy(), point1->world_position().xy()) < 0.1f) isMoveBg = false;
+}
+
+void Level17::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
+
+void Level17::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
+
+void Level17::describe_type() {
+    engine::describe<Level17>("Level17")
+        .field("anim_S2", &Level17::anim_S2)
+        .field("anim_S2_1", &Level17::anim_S2_1)
+        .field("anim_S2_2", &Level17::anim_S2_2)
+        .field("bg", &Level17::bg)
+        .field("point1", &Level17::point1)
+        .field("speedMove", &Level17::speedMove)
+        .op("Set_Quest_Unit", &Level17::Set_Quest_Unit)
+        .op("Delay_Set_Predict", &Level17::Delay_Set_Predict)
+        .op("Delay_Set_Result", &Level17::Delay_Set_Result)
+        .sequence("Set_1", &Level17::Set_1)
+        .add();
+}
+
+}  // namespace game
