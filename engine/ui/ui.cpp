@@ -52,11 +52,13 @@ Button* hit_test(World& world, const std::function<Vec2(const Canvas&)>& to_canv
         Canvas* canvas = canvas_of(b->game_object());
         if (!canvas) continue;
         Vec2 p = to_canvas(*canvas);
-        Vec3 centre = b->transform().world_position();
-        Vec3 origin = canvas->transform().world_position();
+        // Compare in the canvas's own units: its transform may scale (a world-space canvas).
+        Vec3 local3 = canvas->transform().to_local(b->transform().world_position());
+        Vec2 local{local3.x, local3.y};
         Vec2 scale = b->transform().world_scale();
-        Vec2 half{std::abs(b->size.x * scale.x) / 2, std::abs(b->size.y * scale.y) / 2};
-        Vec2 local{centre.x - origin.x, centre.y - origin.y};
+        Vec2 cs = canvas->transform().world_scale();
+        float sx = cs.x == 0 ? 0 : scale.x / cs.x, sy = cs.y == 0 ? 0 : scale.y / cs.y;
+        Vec2 half{std::abs(b->size.x * sx) / 2, std::abs(b->size.y * sy) / 2};
         if (std::abs(p.x - local.x) > half.x || std::abs(p.y - local.y) > half.y) continue;
         auto r = rank(*canvas);
         if (!best || r >= best_rank) {  // later in hierarchy order wins ties
