@@ -6,6 +6,7 @@
 
 #include "app/game_setup.h"
 #include "app/headless.h"
+#include "engine/audio/sdl_mixer.h"
 #include "engine/render/renderer.h"
 
 namespace app {
@@ -36,10 +37,14 @@ int run_windowed(const Options& options) {
         SDL_Quit();
         return 2;
     }
+    rt.set_mixer(engine::make_sdl_mixer(rt.assets().root()));  // after the load: first-scene sounds start on the first frame
 
+    auto shots = options.screenshots;
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
-    while (running && !rt.quit_requested()) {
+    long frames = 0;
+    while (running && !rt.quit_requested() && !(options.frames && frames >= *options.frames)) {
+        ++frames;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -84,12 +89,21 @@ int run_windowed(const Options& options) {
         double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         rt.frame(dt);
+        for (auto it = shots.begin(); it != shots.end();) {
+            if (rt.clock().real_time() + 1e-9 >= it->first) {
+                if (renderer->capture_png(it->second, rt.screen_size())) rt.trace().emit("screenshot", {{"path", it->second}});
+                it = shots.erase(it);
+            } else {
+                ++it;
+            }
+        }
         int fps = rt.clock().target_frame_rate() > 0 ? rt.clock().target_frame_rate() : 60;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
         double budget = 1.0 / fps - spent;
         if (budget > 0.001) SDL_Delay(static_cast<Uint32>(budget * 1000));
     }
     rt.set_renderer(nullptr);
+    rt.set_mixer(std::make_unique<engine::NullMixer>());  // close the device before SDL_Quit
     renderer.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
