@@ -1,8 +1,9 @@
 // The SDL_mixer back end: each AudioSource gets its own mixer channel, and once a frame the
 // channel is brought in line with what the source says (restart, pause, resume, stop,
 // volume). The source's own state stays the authority: a sound the mixer finishes a little
-// before the source's clock does is left alone. Sounds are loaded once per clip path. On a machine with no sound device
-// make_sdl_mixer says so in one "AUDIO:" line and hands back a NullMixer instead.
+// before the source's clock does is left alone. Sounds are loaded once per clip path. On a
+// machine with no sound device make_sdl_mixer says so in one "AUDIO:" line and hands back a
+// NullMixer instead.
 #pragma once
 
 #include <filesystem>
