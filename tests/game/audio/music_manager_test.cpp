@@ -187,16 +187,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, MusicSwitch,
                                            SwitchCase{true, false, {}, {}}));
 
 TEST_F(MusicTest, EffectsFollowTheSoundSwitch) {
-    using Effect = void (MusicManager::*)();
+    using Effect = std::function<void(MusicManager&)>;
     const std::vector<std::pair<Effect, std::string>> effects = {
-        {&MusicManager::Btn_Play, "btn_Play"},         {&MusicManager::Btn_GamePlay, "btn_GamePlay"},
-        {&MusicManager::Choose, "choose"},             {&MusicManager::Start_Question, "start_Question"},
-        {&MusicManager::True_GamePlay, "true_GamePlay"}, {&MusicManager::False_GamePlay, "false_GamePlay"}};
+        {[](MusicManager& m) { m.Btn_Play(); }, "btn_Play"},
+        {[](MusicManager& m) { m.Btn_GamePlay(); }, "btn_GamePlay"},
+        {[](MusicManager& m) { m.Choose(); }, "choose"},
+        {[](MusicManager& m) { m.Start_Question(); }, "start_Question"},
+        {[](MusicManager& m) { m.True_GamePlay(); }, "true_GamePlay"},
+        {[](MusicManager& m) { m.False_GamePlay(); }, "false_GamePlay"}};
     for (bool on : {true, false}) {
-        for (auto& [effect, source] : effects) {
+        const std::vector<std::string> want = on ? std::vector<std::string>{"play"} : std::vector<std::string>{};
+        for (const auto& effect : effects) {
             trace.clear();
-            (mm->*effect)();
-            EXPECT_EQ(ops(source), on ? std::vector<std::string>{"play"} : std::vector<std::string>{}) << source;
+            effect.first(*mm);
+            EXPECT_EQ(ops(effect.second), want) << effect.second;
         }
         mm->Set_Sound_GamePlay(mark);
         EXPECT_EQ(rt->store().read("Sound"), on ? 0 : 1);
