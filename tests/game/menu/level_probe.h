@@ -5,6 +5,8 @@
 // and goes on to the next one (any other action), as the level controller does.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,7 +52,8 @@ inline std::string probe_assets() {
         engine::describe<Level_Probe>("Level_Probe").op("Act", &Level_Probe::Act).add();
         namespace fs = std::filesystem;
         fs::path src = fs::path(FORESIGHT_SOURCE_DIR) / "assets";
-        fs::path d = fs::path(FORESIGHT_BINARY_DIR) / "test-assets" / "menu-probe";
+        // One folder per process: ctest runs test cases side by side.
+        fs::path d = fs::path(FORESIGHT_BINARY_DIR) / "test-assets" / ("menu-probe-" + std::to_string(::getpid()));
         fs::remove_all(d);
         fs::create_directories(d / "scenes");
         for (auto& e : fs::directory_iterator(src))
