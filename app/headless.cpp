@@ -52,6 +52,14 @@ std::string first_scene(const Options& options, const engine::Runtime& runtime) 
     return "Demo";
 }
 
+void load_first_scene(const Options& options, engine::Runtime& rt, double frame_seconds) {
+    if (!options.via.empty()) {
+        rt.load_scene_now(options.via);
+        rt.frame(frame_seconds);
+    }
+    if (options.via.empty() || !options.scene.empty()) rt.load_scene_now(first_scene(options, rt));
+}
+
 RunResult run_headless(const Options& options, const std::string& script, bool keep_events) {
     RunResult result;
     std::string error;
@@ -89,7 +97,7 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
     }
 
     try {
-        rt.load_scene_now(first_scene(options, rt));
+        load_first_scene(options, rt, kHeadlessFrame);
     } catch (const std::exception& e) {
         result.exit_code = 2;
         result.message = e.what();

@@ -26,4 +26,7 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
 // The scene a run starts in: --scene, else "Start", else "Demo".
 std::string first_scene(const Options& options, const engine::Runtime& runtime);
 
+// Loads the first scene, booting through --via first when it is given.
+void load_first_scene(const Options& options, engine::Runtime& runtime, double frame_seconds);
+
 }  // namespace app

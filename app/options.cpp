@@ -25,6 +25,8 @@ const char* usage() {
            "  --trace FILE          write the event trace, one JSON object a line\n"
            "  --frames N            stop after N frames\n"
            "  --scene NAME          start in this scene instead of the first one\n"
+           "  --via NAME            first load NAME and run one frame, then go to --scene\n"
+           "                        (--via Start --scene Level6: a level with the director and services)\n"
            "  --data-dir DIR        where the saved progress lives\n"
            "  --assets DIR          the assets folder (default: the one the game was built with)\n"
            "  --lang CODE           system language, e.g. pt\n"
@@ -59,6 +61,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--trace") { if (!value(o.trace)) return std::nullopt; }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--via") { if (!value(o.via)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.runtime.data_dir = v; }
         else if (a == "--assets") { if (!value(v)) return std::nullopt; o.runtime.assets_root = v; }
         else if (a == "--lang") { if (!value(o.runtime.platform.language)) return std::nullopt; }

@@ -14,6 +14,7 @@ struct Options {
     bool check_scenes = false;
     bool help = false;
     std::string script, trace, scene;
+    std::string via;  // a scene to boot through before --scene (e.g. Start, for its director)
     std::optional<long> frames;
     engine::Runtime::Options runtime;
     std::vector<std::pair<double, std::string>> screenshots;  // --screenshot-at SECONDS:PATH

@@ -30,7 +30,7 @@ int run_windowed(const Options& options) {
     renderer->set_asset_root(rt.assets().root());
     rt.set_renderer(renderer.get());
     try {
-        rt.load_scene_now(first_scene(options, rt));
+        load_first_scene(options, rt, 1.0 / 60);
     } catch (const std::exception& e) {
         std::cerr << "foresight: " << e.what() << "\n";
         SDL_DestroyWindow(window);
