@@ -1,5 +1,7 @@
 #include "app/headless.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,26 @@
 namespace app {
 
 namespace {
+
+// A window nobody sees, for headless runs that draw.
+struct HiddenWindow {
+    SDL_Window* window = nullptr;
+    std::string error;
+    bool open(engine::Vec2 size) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        window = SDL_CreateWindow("Foresight (headless)", 0, 0, static_cast<int>(size.x), static_cast<int>(size.y),
+                                  SDL_WINDOW_HIDDEN);
+        if (!window) error = SDL_GetError();
+        return window != nullptr;
+    }
+    ~HiddenWindow() {
+        if (window) SDL_DestroyWindow(window);
+        if (window || !error.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
 
 bool field_matches(const nlohmann::json& have, const std::string& want) {
     if (have.is_string()) return have.get<std::string>() == want;
@@ -72,7 +94,19 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
 
     register_all_types();
     engine::Runtime rt(options.runtime);
-    engine::NullRenderer renderer;
+    engine::NullRenderer null_renderer;
+    HiddenWindow window;
+    std::unique_ptr<engine::Renderer> sdl_renderer;
+    if (options.render) {
+        if (!window.open(rt.screen_size())) {
+            result.exit_code = 2;
+            result.message = "--render needs a display (try xvfb-run): " + window.error;
+            return result;
+        }
+        sdl_renderer = engine::make_sdl_renderer(window.window);
+        sdl_renderer->set_asset_root(rt.assets().root());
+    }
+    engine::Renderer& renderer = sdl_renderer ? *sdl_renderer : static_cast<engine::Renderer&>(null_renderer);
     rt.set_renderer(&renderer);
 
     std::ofstream trace_file;

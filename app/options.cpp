@@ -38,6 +38,8 @@ const char* usage() {
            "  --video ready|never   whether video adverts are ready\n"
            "  --signin ok|fail      whether game-services sign-in succeeds\n"
            "  --screenshot-at S:PATH  save the frame shown at S seconds of real time\n"
+           "  --render              headless: draw every frame with the real renderer in a\n"
+           "                        hidden window, so screenshots show the game\n"
            "  --check-scenes        load and validate every scene, then exit\n";
 }
 
@@ -57,6 +59,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--check-scenes") o.check_scenes = true;
+        else if (a == "--render") o.render = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--trace") { if (!value(o.trace)) return std::nullopt; }

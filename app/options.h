@@ -12,6 +12,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool check_scenes = false;
+    bool render = false;  // headless with the real renderer (hidden window) for screenshots
     bool help = false;
     std::string script, trace, scene;
     std::string via;  // a scene to boot through before --scene (e.g. Start, for its director)
