@@ -97,3 +97,34 @@ TEST(QuitPanel, BackKeyOpensItCancelResumesAndQuitEndsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace level_runs;
+using test_support::run_game;
+
+TEST(PausePanel, ReplayFromItRunsTheNewLevel) {
+    // The pause panel froze game time; the replayed level must not start frozen.
+    auto r = run_game(kIntoLevel + "wait 1\ntap btn_Pause\nwait 0.5\ntap btn_ReLoad\nwait 0.1\n"
+                                   "until predict open=true within 10\nexpect Level_Current 0\n");
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    EXPECT_EQ(test_support::events(r, "scene", "name", "Level17").size(), 2u);
+}
+
+TEST(PausePanel, MusicAndSoundSwitchesShowTheirOffMarks) {
+    const std::string board = "Manager_Canvas/Canvas_Panels/panel_Pause/Board/";
+    auto r = run_game("set Sound 0\n" + kIntoLevel + "wait 0.2\ntap btn_Pause\ntap btn_Music\ntap btn_Sound\n"
+                                                     "expect Music 0\nexpect Sound 1\n");
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    // At the level's start the marks follow the saved switches…
+    auto sound_marks = on(r, "active", board + "btn_Sound/off_Sound");
+    ASSERT_EQ(sound_marks.size(), 2u);
+    EXPECT_EQ(sound_marks[0]["value"], true);
+    // …and each switch flips its own mark.
+    EXPECT_EQ(sound_marks[1]["value"], false);
+    auto music_marks = on(r, "active", board + "btn_Music/off_Music", "value", true);
+    ASSERT_EQ(music_marks.size(), 1u);
+    EXPECT_EQ(frame(music_marks[0]), frame(only(r, "click", "obj", board + "btn_Music")));
+}
+
+}  // namespace
