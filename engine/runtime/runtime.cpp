@@ -149,12 +149,14 @@ void Runtime::refresh_caches() {
     cameras_.clear();
     particles_.clear();
     buttons_.clear();
+    anchors_.clear();
     for (Component* c : world_.components_in_order()) {
         if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
         else if (auto* s = dynamic_cast<AudioSource*>(c)) sources_.push_back(s);
         else if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
         else if (auto* p = dynamic_cast<ParticleSystem*>(c)) particles_.push_back(p);
         else if (auto* b = dynamic_cast<Button*>(c)) buttons_.push_back(b);
+        else if (auto* an = dynamic_cast<Anchor*>(c)) anchors_.push_back(an);
     }
     cache_version_ = world_.structure_version();
 }
@@ -175,9 +177,47 @@ void Runtime::deliver_taps() {
     }
 }
 
+void Runtime::apply_anchors() {
+    refresh_caches();
+    for (Anchor* a : anchors_) {
+        if (!a->alive() || !a->is_active_and_enabled()) continue;
+        Canvas* canvas = canvas_of(a->game_object());
+        if (!canvas || canvas->world_space) continue;
+        // What the screen shows of a screen canvas: its reference height, the width by shape.
+        float h = canvas->reference_resolution.y;
+        float w = h * aspect();
+        Vec3 at{(a->anchor.x - 0.5f) * w + a->offset.x, (a->anchor.y - 0.5f) * h + a->offset.y, 0};
+        Transform& t = a->transform();
+        Vec3 world = canvas->transform().to_world(at);
+        t.set_world_position({world.x, world.y, t.world_position().z});
+    }
+}
+
+void Runtime::deliver_hotkeys() {
+    static const std::pair<Key, const char*> keys[] = {{Key::Enter, "enter"}, {Key::Choice1, "1"}, {Key::Choice2, "2"}};
+    for (auto [key, name] : keys) {
+        if (!input_.key_down(key)) continue;
+        // The topmost such button: the last in drawing order among the highest canvases.
+        Button* target = nullptr;
+        std::pair<int, int> best{-1, 0};
+        for (Button* b : all<Button>()) {
+            if (b->hotkey != name || !b->interactable || !b->is_active_and_enabled()) continue;
+            Canvas* c = canvas_of(b->game_object());
+            std::pair<int, int> rank{c && c->sorting_layer == "UI" ? 1 : 0, c ? c->sorting_order : 0};
+            if (!target || rank >= best) {
+                target = b;
+                best = rank;
+            }
+        }
+        if (target) world_.guarded(*target, "click", [&] { target->click(); });
+    }
+}
+
 void Runtime::frame(double real_seconds) {
     clock_.advance(real_seconds);                       // 1
+    apply_anchors();
     deliver_taps();                                     // 2
+    deliver_hotkeys();
     world_.run_pending_starts();                        // 3
     fixed_accumulator_ += clock_.game_step();           // 4
     while (fixed_accumulator_ + 1e-9 >= kFixedStep) {
@@ -193,6 +233,7 @@ void Runtime::frame(double real_seconds) {
         world_.guarded(*a, "animation", [&] { a->advance(step); });
     }
     world_.run_late_update();                           // 8
+    apply_anchors();
     for (ParticleSystem* p : particles_)
         if (p->alive() && p->is_active_and_enabled()) p->simulate(static_cast<float>(clock_.game_step()), random01, &platform_);
     for (AudioSource* s : all<AudioSource>())

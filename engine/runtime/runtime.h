@@ -109,6 +109,8 @@ public:
 private:
     void apply_pending_load();
     void deliver_taps();
+    void deliver_hotkeys();
+    void apply_anchors();
     void refresh_caches();
 
     Options options_;
@@ -136,6 +138,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particles_;
     std::vector<Button*> buttons_;
+    std::vector<Anchor*> anchors_;
 };
 
 // The fixed step of fixed_update and physics, seconds of game time.

@@ -97,6 +97,7 @@ void register_ui_types() {
         .field("size", &Button::size)
         .field("interactable", &Button::interactable)
         .field("calls", &Button::calls)
+        .field("hotkey", &Button::hotkey)
         .op("Click", &Button::click)
         .add();
     describe<Text>("Text")
@@ -106,6 +107,7 @@ void register_ui_types() {
         .field("align", &Text::align)
         .field("box", &Text::box)
         .add();
+    describe<Anchor>("Anchor").field("anchor", &Anchor::anchor).field("offset", &Anchor::offset).add();
     describe<Image>("Image")
         .field("sprite", &Image::sprite_ref)
         .field("color", &Image::tint)

@@ -33,6 +33,9 @@ class Button : public Component {
 public:
     Vec2 size{200, 80};           // hit area around the object's position, canvas units
     bool interactable = true;
+    // A key that presses this button when it is the topmost active button with that key:
+    // "enter" (the screen's default button), "1", "2" (choices), or "" for none.
+    std::string hotkey;
     std::vector<ButtonCall> calls;  // wired in the scene, run before the listeners
 
     void add_listener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
@@ -78,6 +81,16 @@ public:
     void set_color(Color c) override { tint = c; }
     const SpriteRef& sprite() const override { return sprite_ref; }
     void set_sprite(SpriteRef s) override { sprite_ref = std::move(s); }
+};
+
+// Keeps an interface element at a fixed offset from a point of its canvas's visible area, so
+// that layouts fit every screen shape: anchor (0, 0) is the bottom-left corner of what the
+// screen shows of the canvas, (1, 1) the top-right, (0.5, 0.5) the centre. The runtime
+// applies it before each frame's taps and again before drawing.
+class Anchor : public Component {
+public:
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{};  // canvas units from the anchor point
 };
 
 // The canvas an object draws on (the nearest Canvas up its parents), or null.

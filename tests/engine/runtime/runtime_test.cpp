@@ -127,3 +127,51 @@ TEST_F(RuntimeTest, ErrorsInHooksAreReportedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuntimeTest, AnchorsFollowTheScreenShape) {
+    auto& canvas = rt->world().create("Canvas");
+    canvas.add_component<Canvas>().reference_resolution = {1920, 1080};
+    auto& corner = canvas.create_child("corner");
+    auto& a = corner.add_component<Anchor>();
+    a.anchor = {1, 1};
+    a.offset = {-100, -50};
+    struct Case {
+        Vec2 screen;
+        float x;
+    };
+    for (Case c : {Case{{1280, 720}, 860}, Case{{960, 720}, 620}, Case{{1560, 720}, 1070}}) {
+        rt->set_screen_size(c.screen);
+        rt->frame(1.0 / 60);
+        EXPECT_NEAR(corner.transform().world_position().x, c.x, 0.5) << c.screen.x;
+        EXPECT_NEAR(corner.transform().world_position().y, 490, 0.5);
+    }
+}
+
+TEST_F(RuntimeTest, HotkeysPressTheTopmostButtonWithThatKey) {
+    auto& low = rt->world().create("Low");
+    low.add_component<Canvas>().sorting_order = 0;
+    auto& high = rt->world().create("High");
+    high.add_component<Canvas>().sorting_order = 3;
+    std::vector<std::string> pressed;
+    auto add = [&](GameObject& parent, const std::string& name, const std::string& key) -> Button& {
+        auto& b = parent.create_child(name).add_component<Button>();
+        b.hotkey = key;
+        b.add_listener([&pressed, name] { pressed.push_back(name); });
+        return b;
+    };
+    add(low, "btn_Play", "enter");
+    auto& next = add(high, "btn_Next", "enter");
+    add(low, "btn_Happy", "1");
+    rt->input().queue_key(Key::Enter);
+    rt->input().queue_key(Key::Choice1);
+    rt->frame(1.0 / 60);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"btn_Next", "btn_Happy"}));
+    next.game_object().set_active(false);
+    rt->input().queue_key(Key::Enter);
+    rt->frame(1.0 / 60);
+    EXPECT_EQ(pressed.back(), "btn_Play");
+}
+
+}  // namespace
