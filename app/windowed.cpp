@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <fstream>
 #include <iostream>
 
 #include "app/game_setup.h"
@@ -18,6 +19,17 @@ int run_windowed(const Options& options) {
     }
     register_all_types();
     engine::Runtime rt(options.runtime);
+    std::ofstream trace_file;
+    if (!options.trace.empty()) {
+        trace_file.open(options.trace);
+        if (!trace_file) {
+            std::cerr << "foresight: cannot write the trace file " << options.trace << "\n";
+            SDL_Quit();
+            return 2;
+        }
+        // Flushed a line at a time, so a test can read the trace while the game runs.
+        rt.trace().add_sink([&](const nlohmann::json& ev) { trace_file << ev.dump() << std::endl; });
+    }
     engine::Vec2 size = rt.screen_size();
     SDL_Window* window = SDL_CreateWindow("Foresight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
                                           static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
