@@ -1,8 +1,11 @@
 #include "game/levels/level17/Level17.h"
+#include "game/levels/level20/Level20.h"
+#include "game/levels/level23/Level23.h"
+#include "game/levels/level31/Level31.h"
 #include "game/register.h"
 
 namespace game {
 
-void register_levels() { Level17::describe_type(); }
+void register_levels() { Level17::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
 
 }  // namespace game

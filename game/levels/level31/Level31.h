@@ -1,0 +1,23 @@
+// Level31: the script of a level that has no story yet. It has no fields and never asks for
+// a prediction or a result; the quest dispatcher knows levels 1 to 30 only, so nothing in
+// the game calls it. Its scene plays the timeline's animations and stays open until the
+// player leaves through the pause or quit panel.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/time/sequence.h"
+
+namespace game {
+
+class Level31 : public engine::Component {
+public:
+    // Quest 1 begins Set_1, which only waits; every other index does nothing.
+    void Set_Quest_Unit(int index);
+
+    static void describe_type();
+
+private:
+    engine::Sequence Set_1();
+};
+
+}  // namespace game
