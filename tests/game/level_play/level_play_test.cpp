@@ -176,7 +176,6 @@ TEST(LevelFlow, ReplayChangesNoKeyAndNextFollowsTheAdvancedPlayPosition) {
                       "expect Level_Current 7\nexpect Count_Play 2\n"
                       "tap btn_Next\nuntil scene name=Level17 within 5\nwait 0.5\nexpect Level_Current 7\n");
     ASSERT_EQ(r.exit_code, 0) << r.message;
-    auto clicks = events(r, "click");
     auto scenes = events(r, "scene");
     ASSERT_EQ(scenes.size(), 4u);  // Start, the level, its replay, the next level
     json replay = only(r, "click", "obj", kResult + "/Board/btn_RePlay");
@@ -267,9 +266,8 @@ TEST_P(Languages, FirstLevelTakesTheSystemLanguageUnlessOneIsSaved) {
                       {"--lang", c.lang});
     ASSERT_EQ(r.exit_code, 0) << r.message;
     // Before the pick: the saved (or newly chosen) language.
-    app::RunResult before = r;
     json pick = only(r, "click", "obj", kList + "btn_Korea");
-    before.events.clear();
+    app::RunResult before;
     for (auto& e : r.events)
         if (frame(e) < frame(pick)) before.events.push_back(e);
     expect_texts(before, c.record, c.shown, c.number - 1);
