@@ -32,6 +32,7 @@ struct PlayCase {
     std::string preset;   // set lines before the start screen
     double think;         // seconds of real time the player takes to choose
     const char* tap;      // btn_Happy (choice 1) or btn_Sad (choice 2)
+    bool keys;            // choose with the keys 1 and 2 instead of taps
     bool right;
     int insight, best;
     bool reported;        // the leaderboard hears of a new best
@@ -50,8 +51,10 @@ TEST_P(Play, PredictionChoiceAndResult) {
         script += "expect Count_Play 0\nexpect Music 1\nexpect Sound 1\nexpect Reload 0\nexpect Level_Current 0\n"
                   "expect List_Level 1\nexpect Check_Intro 1\nexpect Index_Language 1\nexpect CheckRate 0\n"
                   "expect Rate16 0\nexpect Insight 0\nexpect BestInsight 0\n";
-    script += "until predict open=true within 10\nwait " + std::to_string(c.think) + "\ntap " + c.tap +
-              "\ntap " + (std::string(c.tap) == "btn_Happy" ? "btn_Sad" : "btn_Happy") +  // a second tap: ignored
+    bool happy = std::string(c.tap) == "btn_Happy";
+    std::string first = c.keys ? (happy ? "key 1" : "key 2") : std::string("tap ") + c.tap;
+    std::string second = c.keys ? (happy ? "key 2" : "key 1") : happy ? "tap btn_Sad" : "tap btn_Happy";  // ignored
+    script += "until predict open=true within 10\nwait " + std::to_string(c.think) + "\n" + first + "\n" + second +
               "\nuntil result within 15\n"
               "expect Insight " + std::to_string(c.insight) + "\nexpect BestInsight " + std::to_string(c.best) + "\n";
     auto r = run_game(script);
@@ -108,11 +111,11 @@ TEST_P(Play, PredictionChoiceAndResult) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Play,
     ::testing::Values(
-        PlayCase{"FreshStoreRight", "", 2, "btn_Happy", true, 1, 1, true, false},
-        PlayCase{"StreakGrowsToANewBest", "set Insight 4\nset BestInsight 4\nset Count_Play 3\n", 30, "btn_Happy", true, 5, 5, true, true},
-        PlayCase{"RightBelowTheBest", "set Insight 2\nset BestInsight 6\nset Count_Play 4\n", 1, "btn_Happy", true, 3, 6, false, true},
-        PlayCase{"WrongEndsTheStreak", "set Insight 7\nset BestInsight 9\nset Count_Play 2\n", 0.2, "btn_Sad", false, 0, 9, false, false},
-        PlayCase{"WrongAfterABestOfFour", "set Insight 4\nset BestInsight 4\n", 5, "btn_Sad", false, 0, 4, false, false}),
+        PlayCase{"FreshStoreRight", "", 2, "btn_Happy", false, true, 1, 1, true, false},
+        PlayCase{"StreakGrowsToANewBest", "set Insight 4\nset BestInsight 4\nset Count_Play 3\n", 30, "btn_Happy", false, true, 5, 5, true, true},
+        PlayCase{"RightBelowTheBest", "set Insight 2\nset BestInsight 6\nset Count_Play 4\n", 1, "btn_Happy", true, true, 3, 6, false, true},
+        PlayCase{"WrongEndsTheStreak", "set Insight 7\nset BestInsight 9\nset Count_Play 2\n", 0.2, "btn_Sad", false, false, 0, 9, false, false},
+        PlayCase{"WrongAfterABestOfFour", "set Insight 4\nset BestInsight 4\n", 5, "btn_Sad", true, false, 0, 4, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase {
