@@ -1,3 +1,5 @@
+#include "game/levels/level13/Level13.h"
+#include "game/levels/level14/Level14.h"
 #include "game/levels/level17/Level17.h"
 #include "game/levels/level20/Level20.h"
 #include "game/levels/level23/Level23.h"
@@ -6,6 +8,6 @@
 
 namespace game {
 
-void register_levels() { Level17::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
+void register_levels() { Level13::describe_type(); Level14::describe_type(); Level17::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
 
 }  // namespace game

@@ -1,0 +1,95 @@
+#include "game/levels/level14/Level14.h"
+
+#include "engine/io/describe.h"
+#include "engine/runtime/runtime.h"
+#include "game/level_play/Manager_Canvas.h"
+
+namespace game {
+
+void Level14::Set_Quest_Unit(int index) {
+    if (index == 1) start_sequence("Set_1");
+}
+
+engine::Sequence Level14::Set_1() {
+    anim_Trans->set_trigger("1");
+    co_await engine::wait(7);
+    anim_S6->set_trigger("1");
+    isMove_S6_1 = true;
+    co_await engine::wait(5.5);
+    anim_S6->set_trigger("2");
+    isMove_S6_1 = false;
+    co_await engine::wait(2);
+    anim_S6->set_trigger("3");
+    co_await engine::wait(1.3);
+    anim_Trans->set_trigger("2");
+    co_await engine::wait(2);
+    anim_Trans->set_trigger("3");
+    co_await engine::wait(2);
+    anim_Trans->set_trigger("4");
+    co_await engine::wait(2);
+    anim_Trans->set_trigger("5");
+    co_await engine::wait(12);
+    anim_Trans->set_trigger("6");
+    co_await engine::wait(2);
+    anim_Trans->set_trigger("7");
+    co_await engine::wait(1);
+    Delay_Set_Predict();  // game time stands still until the player has chosen
+    co_await engine::wait(3.5);
+    anim_S6->set_trigger("4");
+    isMove_S6_2 = true;
+    co_await engine::wait(0.6);
+    isMove_S6_2 = false;
+    anim_S6->set_trigger("8");
+    co_await engine::wait(0.6);
+    anim_Trans->set_trigger("8");
+    co_await engine::wait(1);
+    anim_S6->set_trigger("5");
+    co_await engine::wait(0.7);
+    anim_Trans->set_trigger("9");
+    co_await engine::wait(3.1);
+    anim_S6->set_trigger("7");
+    co_await engine::wait(0.7);
+    isMove_S6_2 = true;  // never cleared here: the fox walks on until it arrives
+    anim_S6->set_trigger("6");
+    co_await engine::wait(1.3);
+    anim_Trans->set_trigger("10");
+    Manager_Canvas::Instance->Set_Zoom_Camera(anim_Camera);
+    co_await engine::wait(8);
+    anim_Trans->set_trigger("11");
+    co_await engine::wait(5);
+    Delay_Set_Result();
+}
+
+bool Level14::Move_S6(const engine::Transform& mark) {
+    engine::Vec2 p = engine::move_towards(s6->world_position().xy(), mark.world_position().xy(),
+                                          speed * static_cast<float>(runtime().clock().game_step()));
+    s6->set_world_position({p.x, p.y, 0});
+    return engine::distance(s6->world_position().xy(), mark.world_position().xy()) >= 0.1f;
+}
+
+void Level14::update() {
+    if (isMove_S6_1) isMove_S6_1 = Move_S6(*point_S6_1);
+    if (isMove_S6_2) isMove_S6_2 = Move_S6(*point_S6_2);
+}
+
+void Level14::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
+
+void Level14::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
+
+void Level14::describe_type() {
+    engine::describe<Level14>("Level14")
+        .field("s6", &Level14::s6)
+        .field("point_S6_1", &Level14::point_S6_1)
+        .field("point_S6_2", &Level14::point_S6_2)
+        .field("speed", &Level14::speed)
+        .field("anim_Trans", &Level14::anim_Trans)
+        .field("anim_S6", &Level14::anim_S6)
+        .field("anim_Camera", &Level14::anim_Camera)
+        .op("Set_Quest_Unit", &Level14::Set_Quest_Unit)
+        .op("Delay_Set_Predict", &Level14::Delay_Set_Predict)
+        .op("Delay_Set_Result", &Level14::Delay_Set_Result)
+        .sequence("Set_1", &Level14::Set_1)
+        .add();
+}
+
+}  // namespace game
