@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "support/run_game.h"
@@ -75,11 +77,12 @@ inline json asset_json(const std::string& rel) { return json::parse(read_file(so
 
 // A copy of the game's assets (links to the real files) in which the files named in `files`
 // (relative path → content) are replaced. The folders holding replaced files are made real,
-// file by file; everything else links to the source tree. Made afresh on each call.
+// file by file; everything else links to the source tree. Made afresh on each call, in a
+// folder of this process's own (ctest runs the cases of one executable side by side).
 inline std::string variant_assets(const std::string& name, const std::map<std::string, std::string>& files) {
     namespace fs = std::filesystem;
     fs::path src = source_assets();
-    fs::path dir = fs::path(FORESIGHT_BINARY_DIR) / "test-assets" / ("level-play-" + name);
+    fs::path dir = fs::path(FORESIGHT_BINARY_DIR) / "test-assets" / ("level-play-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::map<std::string, bool> touched;  // top-level folders that hold a replaced file
