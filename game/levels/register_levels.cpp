@@ -1,3 +1,5 @@
+#include "game/levels/level6/Level6.h"
+#include "game/levels/level12/Level12.h"
 #include "game/levels/level13/Level13.h"
 #include "game/levels/level14/Level14.h"
 #include "game/levels/level17/Level17.h"
@@ -8,6 +10,6 @@
 
 namespace game {
 
-void register_levels() { Level13::describe_type(); Level14::describe_type(); Level17::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
+void register_levels() { Level6::describe_type(); Level12::describe_type(); Level13::describe_type(); Level14::describe_type(); Level17::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
 
 }  // namespace game
