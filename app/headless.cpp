@@ -172,6 +172,7 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
 
     for (; next < commands->size() && !stopped && result.exit_code == 0; ++next) {
         const Command& c = (*commands)[next];
+        if (c.kind != Command::Kind::Until) recent.clear();
         switch (c.kind) {
             case Command::Kind::Wait: {
                 long n = std::lround(c.seconds / kHeadlessFrame);
@@ -179,14 +180,19 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
                 break;
             }
             case Command::Kind::Until: {
-                recent.clear();
+                // `recent` holds what happened since the previous command began (a tap's own
+                // frame included), so "tap btn_Play" then "until scene" sees a load in that frame.
                 long limit = std::lround(c.seconds / kHeadlessFrame);
                 bool found = false;
-                for (long i = 0; i <= limit && !found; ++i) {
-                    for (auto& ev : recent)
-                        if (event_matches(ev, c)) found = true;
+                for (long i = 0; i <= limit; ++i) {
+                    for (size_t k = 0; k < recent.size() && !found; ++k)
+                        if (event_matches(recent[k], c)) {
+                            found = true;
+                            recent.erase(recent.begin(), recent.begin() + static_cast<long>(k) + 1);
+                        }
+                    if (found) break;
                     recent.clear();
-                    if (found || i == limit || !run_frame()) break;
+                    if (i == limit || !run_frame()) break;
                 }
                 if (!found) fail(c, "no matching '" + c.name + "' event" + (stopped ? " before the run ended" : " in time"));
                 break;
