@@ -1,0 +1,161 @@
+// Level 6, the balloon quarrel: the icons' turns and the two bursts at their times from the
+// quest and from the story's resumption, the closing camera move by screen shape, the ending
+// against the level data, and (live) the hearts that stop drawing while their objects stay on
+// and the icons that follow the boy.
+#include <gtest/gtest.h>
+
+#include "app/game_setup.h"
+#include "engine/render/render.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+#include "game/level_play/level_runs.h"
+
+namespace {
+
+using namespace level_runs;
+using test_support::events;
+using test_support::run_game;
+
+const std::string kPlay =
+    "until predict open=true within 30\nwait 2\ntap btn_Happy\nuntil result within 30\n"
+    "expect Count_Play 1\nexpect Level_Current 1\nexpect Insight 1\n";
+const std::vector<std::string> kLevel6 = {"--via", "Start", "--scene", "Level6"};
+
+const std::string kIcons = "anim_Camera/Icons/";
+const std::string kTrans = "anim_Camera/anim_Trans";
+const std::string kHeart1 = "anim_Camera/anim_Trans/S1/arm_R/hand/string1/sprite_Heart1";
+const std::string kHeart2 = "anim_Camera/anim_Trans/S2/arm_R/hand/string2/sprite_Heart2";
+
+struct Beat {
+    std::string ev, obj;
+    json value;     // trigger name or active flag
+    double offset;  // seconds of game time from the quest (before the prediction) or the resumption
+};
+
+std::vector<json> matching(const app::RunResult& r, const Beat& b) {
+    return on(r, b.ev, b.obj, b.ev == "trigger" ? "name" : "value", b.value);
+}
+
+TEST(Level6, TheQuarrelInTurnsThenTheSecondBurstAndTheCloseShot) {
+    auto r = run_game(kPlay, kLevel6);
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    json quest = only(r, "call", "name", "Set_Quest_Unit");
+    json predict = only(r, "predict", "open", true);
+    json resume = only(r, "predict", "open", false);
+    expect_after(predict, quest, 11.3, gt, "prediction 11.3 s after quest 1");
+
+    const Beat before[] = {
+        {"trigger", kTrans, "1", 0},
+        {"trigger", kIcons + "icon_S2_TucGian", "1", 0},
+        {"active", kIcons + "icon_S2_TucGian", false, 1.7},
+        {"trigger", kIcons + "icon_S1_TucGian", "1", 3.2},
+        {"active", kIcons + "icon_S1_TucGian", false, 4.9},
+        {"active", kIcons + "icon_S2_TucGian", true, 5.9},
+        {"trigger", kIcons + "icon_S1_Buon", "1", 6.9},
+        {"trigger", kTrans, "2", 9.4},
+        {"active", kHeart1 + "/ex_Heart1", true, 9.7},
+        {"trigger", kIcons + "icon_S2_HaHa", "1", 10.0},
+    };
+    for (const Beat& b : before) {
+        auto all = matching(r, b);
+        ASSERT_FALSE(all.empty()) << b.obj << " " << b.value;
+        expect_after(all.front(), quest, b.offset, gt, b.obj.c_str());
+    }
+    // The angry boy's icon comes back once, fired again as it reappears.
+    EXPECT_EQ(on(r, "trigger", kIcons + "icon_S2_TucGian").size(), 2u);
+    EXPECT_EQ(on(r, "active", kIcons + "icon_S2_TucGian", "value", false).size(), 2u);
+
+    const Beat after[] = {
+        {"active", kIcons + "icon_S2_HaHa", false, 1.7},
+        {"active", kHeart2 + "/ex_Heart2", true, 6.2},
+        {"trigger", "anim_Camera", "6", 7.2},
+        {"int", "Manager_Canvas/Camera_Rig", 0, 7.2},
+    };
+    for (const Beat& b : after) {
+        auto all = matching(r, b);
+        ASSERT_EQ(all.size(), 1u) << b.obj << " " << b.value;
+        expect_after(all.front(), resume, b.offset, gt, b.obj.c_str());
+    }
+    EXPECT_TRUE(on(r, "trigger", "anim_Camera", "name", "A6").empty());
+    EXPECT_TRUE(events(r, "int", "value", 6).empty());  // a wide screen gets no start framing
+
+    // His balloon meets the cactus and they make up: the first picture.
+    json result = only(r, "result");
+    expect_after(result, resume, 17.5, gt, "result 17.5 s after the story resumed");
+    EXPECT_EQ(result["right"], true);
+    EXPECT_EQ(asset_json("data/Data_Level.json")["list_Result"][5], 1);
+    EXPECT_EQ(asset_json("data/Design_Predict.json")["list_Predict"][5]["predict1"], "sprites/level6/predict1.svg");
+}
+
+TEST(Level6, NarrowScreenFramesAtTheStartAndClosesInWithItsOwnShot) {
+    auto r = run_game("until predict open=true within 30\ntap btn_Sad\nuntil result within 30\nexpect Insight 0\n",
+                      {"--via", "Start", "--scene", "Level6", "--aspect", "4:3"});
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    auto rig = on(r, "int", "Manager_Canvas/Camera_Rig");
+    ASSERT_EQ(rig.size(), 2u);
+    EXPECT_EQ(rig[0]["value"], 6);
+    EXPECT_EQ(rig[1]["value"], 0);
+    auto shot = on(r, "trigger", "anim_Camera");
+    ASSERT_EQ(shot.size(), 1u);
+    EXPECT_EQ(shot[0]["name"], "A6");
+    EXPECT_EQ(frame(shot[0]), frame(rig[1]));
+    EXPECT_EQ(only(r, "result")["right"], false);
+}
+
+// What the trace does not show: sprite switches and positions.
+class Live : public ::testing::Test {
+protected:
+    static engine::Runtime::Options options() {
+        app::register_all_types();
+        engine::Runtime::Options o;
+        o.assets_root = source_assets();
+        o.in_memory_store = true;
+        o.headless = true;
+        o.platform.seeded = true;
+        return o;
+    }
+    void SetUp() override {
+        rt.set_renderer(&renderer);
+        rt.load_scene_now("Start");
+        rt.frame(kFrame);
+        rt.load_scene_now("Level6");
+    }
+    void TearDown() override { rt.set_renderer(nullptr); }
+    void run(double seconds) {
+        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) rt.frame(kFrame);
+    }
+    engine::GameObject& at(const std::string& path) {
+        engine::GameObject* o = rt.world().find(path);
+        if (!o) throw std::runtime_error("no " + path);
+        return *o;
+    }
+    engine::Vec3 pos(const std::string& path) { return at(path).transform().world_position(); }
+
+    engine::NullRenderer renderer;
+    engine::Runtime rt{options()};
+};
+
+TEST_F(Live, HeartsStopDrawingButStayOnAndTheBoysIconsFollowHim) {
+    auto heart1 = at(kHeart1).get_component<engine::SpriteRenderer>();
+    ASSERT_TRUE(heart1);
+    // Placed apart in the scene (the second higher), the boy's two icons meet over him in the first frame.
+    EXPECT_NE(pos(kIcons + "icon_S2_HaHa").x, pos("anim_Camera/anim_Trans/S2/Target_Icon").x);
+    EXPECT_NE(pos(kIcons + "icon_S2_HaHa").y, pos(kIcons + "icon_S2_TucGian").y);
+    // Target_Icon runs before the animations of the frame, so they trail his walk a little.
+    run(1.0);
+    EXPECT_NEAR(pos(kIcons + "icon_S2_TucGian").x, pos("anim_Camera/anim_Trans/S2/Target_Icon").x, 0.2);
+    run(1.5);  // he has stopped
+    engine::Vec3 anchor = pos("anim_Camera/anim_Trans/S2/Target_Icon");
+    engine::Vec3 one = pos(kIcons + "icon_S2_TucGian"), two = pos(kIcons + "icon_S2_HaHa");
+    EXPECT_FLOAT_EQ(one.x, anchor.x);
+    EXPECT_FLOAT_EQ(two.x, anchor.x);
+    EXPECT_FLOAT_EQ(two.y, one.y);
+    EXPECT_NE(one.y, anchor.y);  // they keep the first icon's own height
+    run(10.0);  // just past the first burst (quest at 2.5 s, burst 9.7 s later)
+    EXPECT_FALSE(heart1->enabled());
+    EXPECT_TRUE(at(kHeart1).active_in_hierarchy());
+    EXPECT_TRUE(at(kHeart1 + "/ex_Heart1").active_in_hierarchy());
+    EXPECT_TRUE(at(kHeart2).get_component<engine::SpriteRenderer>()->enabled());
+}
+
+}  // namespace
