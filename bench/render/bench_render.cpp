@@ -1,0 +1,294 @@
+// Rendering costs at 1280×720 with SDL's software renderer, and the game's start-up time and
+// peak memory, in one run (needs an X display: xvfb-run).
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render [--frames N] [--runs N]
+//                                                                        [--shot level17.png]
+//
+// 1. Frames, side by side in one process and one hidden window: (a) an empty world with a
+//    camera (clear and present), (b) Level 17 booted through the start screen and held at its
+//    turning point with the prediction panel open. Timed in alternating blocks so that a
+//    machine's drift hits both alike; each frame is the runtime's whole frame (update,
+//    animators, draw, present) and, separately, the renderer's draw and present alone.
+// 2. Cold start: build/foresight --frames 1 in a window, from fork to exit after its first
+//    presented frame of the start screen (so shutting down counts too), several runs, with
+//    the default renderer and with the software one.
+// 3. Peak memory: build/foresight --headless --render --via Start --scene Level17 through a
+//    prediction and its result, with both renderers; the child's peak resident set (VmHWM)
+//    from wait4.
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "app/headless.h"
+#include "engine/render/render.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_draw_list.h"
+#include "engine/runtime/runtime.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+struct Stats {
+    double median = 0, p90 = 0, mean = 0;
+};
+
+Stats stats(std::vector<double> v) {
+    Stats s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.p90 = v[std::min(v.size() - 1, v.size() * 9 / 10)];
+    for (double x : v) s.mean += x;
+    s.mean /= static_cast<double>(v.size());
+    return s;
+}
+
+fs::path scratch(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("foresight-bench-render-" + std::to_string(::getpid())) / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+engine::Runtime::Options runtime_options(const std::string& data) {
+    engine::Runtime::Options o;
+    o.assets_root = fs::path(FORESIGHT_SOURCE_DIR) / "assets";
+    o.in_memory_store = true;
+    o.headless = true;  // as --headless --render: the real game with the null mixer
+    o.screen_size = {kW, kH};
+    o.data_dir = scratch(data);
+    return o;
+}
+
+// ---- 1. frames ----
+
+struct FrameCosts {
+    std::vector<double> frame_ms, render_ms;
+};
+
+// `n` frames of `rt`, each timed whole, then `n` draws of its world timed alone.
+void time_block(engine::Runtime& rt, engine::Renderer& renderer, int n, FrameCosts& out) {
+    for (int i = 0; i < n; ++i) {
+        auto t0 = Clock::now();
+        rt.frame(1.0 / 60);
+        out.frame_ms.push_back(ms_since(t0));
+    }
+    for (int i = 0; i < n; ++i) {
+        auto t0 = Clock::now();
+        renderer.render(rt.world(), rt.screen_size());
+        out.render_ms.push_back(ms_since(t0));
+    }
+}
+
+int bench_frames(int frames, const std::string& shot) {
+    // Software, and no waiting for the display: this measures drawing, not the refresh rate.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bench_render: no display (%s); run it under xvfb-run\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Foresight bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        std::fprintf(stderr, "bench_render: no window: %s\n", SDL_GetError());
+        return 1;
+    }
+    int result = 0;
+    {
+        std::unique_ptr<engine::Renderer> renderer = engine::make_sdl_renderer(window);
+        SDL_Renderer* sdl = SDL_GetRenderer(window);
+        SDL_RendererInfo info{};
+        if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "software") {
+            std::fprintf(stderr, "bench_render: the software renderer was not chosen (%s)\n", sdl ? info.name : "none");
+            result = 1;
+        }
+
+        app::register_all_types();
+        // (a) nothing but a camera: clear and present.
+        engine::Runtime empty(runtime_options("empty"));
+        empty.world().create("Main Camera").add_component<engine::Camera>();
+        empty.set_renderer(renderer.get());
+
+        // (b) Level 17 as a player meets it: through the start screen, up to its turning point.
+        engine::Runtime level(runtime_options("level"));
+        bool predicting = false;
+        level.trace().add_sink([&](const nlohmann::json& ev) {
+            if (ev.value("ev", "") == "predict" && ev.value("open", false)) predicting = true;
+        });
+        level.set_renderer(renderer.get());
+        renderer->set_asset_root(level.assets().root());
+        app::Options boot;
+        boot.via = "Start";
+        boot.scene = "Level17";
+        app::load_first_scene(boot, level, 1.0 / 60);
+        for (int i = 0; i < 60 * 60 && !predicting; ++i) level.frame(1.0 / 60);
+        if (!predicting) {
+            std::fprintf(stderr, "bench_render: Level 17 never opened its prediction panel\n");
+            result = 1;
+        }
+        // Let the panel's opening clip finish (real time runs while game time is frozen),
+        // and every picture reach the caches.
+        for (int i = 0; i < 90; ++i) level.frame(1.0 / 60);
+        for (int i = 0; i < 30; ++i) empty.frame(1.0 / 60);
+
+        FrameCosts a, b;
+        const int block = 60;
+        for (int done = 0; done < frames; done += block) {
+            time_block(empty, *renderer, block, a);
+            time_block(level, *renderer, block, b);
+        }
+        Stats fa = stats(a.frame_ms), fb = stats(b.frame_ms), ra = stats(a.render_ms), rb = stats(b.render_ms);
+        std::printf("Frames at %dx%d, %s renderer, %zu frames each (ms: median / p90 / mean)\n", kW, kH, info.name, a.frame_ms.size());
+        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(a) empty world, whole frame", fa.median, fa.p90, fa.mean);
+        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(b) Level 17, prediction open, whole frame", fb.median, fb.p90, fb.mean);
+        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(a) empty world, draw + present only", ra.median, ra.p90, ra.mean);
+        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(b) Level 17, draw + present only", rb.median, rb.p90, rb.mean);
+        std::printf("  ratio (b)/(a), medians: whole frame %.2fx, draw + present %.2fx\n", fb.median / fa.median,
+                    rb.median / ra.median);
+        engine::sdl::DrawList list;
+        list.build(level.world(), level.screen_size());
+        int kinds[4] = {};
+        for (const auto& item : list.items()) ++kinds[static_cast<int>(item.kind)];
+        std::printf("  (b) draws %zu items: %d sprites, %d images, %d texts, %d particle systems\n", list.items().size(), kinds[0],
+                    kinds[1], kinds[2], kinds[3]);
+        if (!shot.empty()) {
+            renderer->render(level.world(), level.screen_size());
+            if (renderer->capture_png(shot, level.screen_size())) std::printf("  (b) as drawn: %s\n", shot.c_str());
+        }
+        empty.set_renderer(nullptr);
+        level.set_renderer(nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return result;
+}
+
+// ---- 2 and 3. whole processes ----
+
+struct Run {
+    int status = -1;
+    double wall_ms = 0;
+    long peak_kb = 0;  // ru_maxrss: the child's VmHWM
+};
+
+Run run_game(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env) {
+    std::vector<std::string> all = {std::string(FORESIGHT_BINARY_DIR) + "/foresight"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Run r;
+    auto t0 = Clock::now();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        for (auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    rusage ru{};
+    ::wait4(pid, &raw, 0, &ru);
+    r.wall_ms = ms_since(t0);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    r.peak_kb = ru.ru_maxrss;
+    return r;
+}
+
+// The game's own choice (accelerated first; under Xvfb that is OpenGL on the CPU), SDL's
+// software renderer chosen through SDL's environment hint, and the software renderer without
+// SDL's check of whether OpenGL is accelerated (that check alone loads the GL driver).
+using Env = std::vector<std::pair<std::string, std::string>>;
+const std::vector<std::pair<const char*, Env>> kRenderers = {
+    {"default", {}},
+    {"software", {{"SDL_RENDER_DRIVER", "software"}}},
+    {"software, no GL", {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}}}};
+
+int bench_cold_start(int runs) {
+    int result = 0;
+    std::printf("Cold start: fork to exit after the first presented frame of the start screen, %dx%d window, %d runs (ms)\n", kW,
+                kH, runs);
+    for (auto& [label, env] : kRenderers) {
+        std::vector<double> wall;
+        for (int i = 0; i < runs; ++i) {
+            fs::path data = scratch("cold-" + std::to_string(i));
+            Run r = run_game({"--frames", "1", "--size", std::to_string(kW) + "x" + std::to_string(kH), "--data-dir", data.string()},
+                             env);
+            if (r.status != 0) {
+                std::fprintf(stderr, "bench_render: foresight --frames 1 exited with %d\n", r.status);
+                result = 1;
+            }
+            wall.push_back(r.wall_ms);
+        }
+        Stats s = stats(wall);
+        std::printf("  %-20s median %7.1f   p90 %7.1f   min %7.1f\n", label, s.median, s.p90, *std::min_element(wall.begin(), wall.end()));
+    }
+    return result;
+}
+
+int bench_peak_memory() {
+    fs::path dir = scratch("memory");
+    std::ofstream(dir / "play.txt") << "until predict open=true within 60\n"
+                                       "wait 1\n"
+                                       "tap btn_Happy\n"
+                                       "until result within 60\n"
+                                       "wait 2\n";
+    std::printf("Peak memory: foresight --headless --render --via Start --scene Level17, %dx%d, prediction to result\n", kW, kH);
+    int result = 0;
+    for (auto& [label, env] : kRenderers) {
+        fs::remove_all(dir / "data");
+        Run r = run_game({"--headless", "--render", "--via", "Start", "--scene", "Level17", "--script", (dir / "play.txt").string(),
+                          "--data-dir", (dir / "data").string(), "--size", std::to_string(kW) + "x" + std::to_string(kH)},
+                         env);
+        std::printf("  %-20s VmHWM %6.1f MB (%ld kB), exit %d\n", label, static_cast<double>(r.peak_kb) / 1024, r.peak_kb,
+                    r.status);
+        if (r.status != 0) result = 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600, runs = 10;
+    std::string shot;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--frames") frames = std::max(60, std::atoi(argv[i + 1]));
+        else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--shot") shot = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png]\n");
+            return 2;
+        }
+    }
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png]\n");
+        return 2;
+    }
+    int bad = bench_frames(frames, shot);
+    bad |= bench_cold_start(runs);
+    bad |= bench_peak_memory();
+    fs::remove_all(fs::temp_directory_path() / ("foresight-bench-render-" + std::to_string(::getpid())));
+    return bad;
+}
