@@ -1,0 +1,134 @@
+// Level 13, the photo in the park: the prediction 21.5 s of game time after quest 1 and the
+// result 12.46 s after the story resumes, the saved keys, the bear's and the fox's two objects
+// taking turns, and (live) the bear's heart that stops drawing while its object stays on and
+// the fox's walk that ends at its mark.
+#include <gtest/gtest.h>
+
+#include "app/game_setup.h"
+#include "engine/render/render.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+#include "game/level_play/level_runs.h"
+
+namespace {
+
+using namespace level_runs;
+using test_support::events;
+using test_support::run_game;
+
+struct Swap {
+    const char* obj;
+    bool value;
+    double offset;  // seconds of game time from the quest (before the prediction) or the resumption
+};
+
+TEST(Level13, StoryTimesKeysAndTheObjectsThatTakeTurns) {
+    // The bunny goes off with the fox and the bear's heart breaks: the second picture.
+    ASSERT_EQ(asset_json("data/Data_Level.json")["list_Result"][12], 2);
+    EXPECT_EQ(asset_json("data/Design_Predict.json")["list_Predict"][12]["predict2"], "sprites/level13/predict2.svg");
+    auto r = run_game(
+        "until predict open=true within 40\nwait 1\ntap btn_Sad\nuntil result within 30\n"
+        "expect Count_Play 1\nexpect Level_Current 1\nexpect Insight 1\n",
+        {"--via", "Start", "--scene", "Level13"});
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+
+    json quest = only(r, "call", "name", "Set_Quest_Unit");
+    json predict = only(r, "predict", "open", true);
+    json resume = only(r, "predict", "open", false);
+    json result = only(r, "result");
+    expect_after(predict, quest, 21.5, gt, "prediction 21.5 s after quest 1");
+    expect_after(result, resume, 12.46, gt, "result 12.46 s after the story resumed");
+    EXPECT_EQ(result["right"], true);
+
+    // s2_1 stands in for s2 from step 4 to step 19; s1_1 replaces s1 at step 22, then the heart.
+    const Swap before[] = {{"s2", false, 3.2}, {"s2_1", true, 3.2}, {"s2", true, 19.9}, {"s2_1", false, 19.9},
+                           {"ex_Heart", true, 0.3}};
+    for (const Swap& s : before) {
+        auto all = on(r, "active", s.obj, "value", s.value);
+        ASSERT_EQ(all.size(), 1u) << s.obj << " " << s.value;
+        expect_after(all[0], quest, s.offset, gt, s.obj);
+    }
+    const Swap after[] = {{"s1", false, 2.5}, {"s1_1", true, 2.5}, {"heart_S1_1", true, 5.16}};
+    for (const Swap& s : after) {
+        auto all = on(r, "active", s.obj, "value", s.value);
+        ASSERT_EQ(all.size(), 1u) << s.obj << " " << s.value;
+        expect_after(all[0], resume, s.offset, gt, s.obj);
+    }
+    EXPECT_TRUE(on(r, "active", "heart_S2_1").empty());  // its object is never switched off
+
+    // The bear behind his camera lowers it twice ("2" at steps 11 and 18) and the camera fires twice.
+    EXPECT_EQ(on(r, "trigger", "s2_1", "name", "2").size(), 2u);
+    auto flashes = on(r, "trigger", "anim_Ev_Cam");
+    ASSERT_EQ(flashes.size(), 2u);
+    expect_after(flashes[0], quest, 4.2, gt, "first snapshot");
+    expect_after(flashes[1], quest, 12.3, gt, "second snapshot");
+}
+
+// What the trace does not show: the heart's sprite and the fox's position.
+class Live : public ::testing::Test {
+protected:
+    static engine::Runtime::Options options() {
+        app::register_all_types();
+        engine::Runtime::Options o;
+        o.assets_root = source_assets();
+        o.in_memory_store = true;
+        o.headless = true;
+        o.platform.seeded = true;
+        return o;
+    }
+    void SetUp() override {
+        rt.set_renderer(&renderer);
+        rt.trace().add_sink([this](const json& e) { seen.push_back(e); });
+        rt.load_scene_now("Start");
+        rt.frame(kFrame);
+        rt.load_scene_now("Level13");
+    }
+    void TearDown() override { rt.set_renderer(nullptr); }
+    void run(double seconds) {
+        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) rt.frame(kFrame);
+    }
+    // Runs frames until an event `ev` with `field` == `value` arrives (at most 60 s).
+    void run_until(const std::string& ev, const std::string& field, const json& value) {
+        for (size_t from = seen.size(), n = 0; n < 3600; ++n) {
+            rt.frame(kFrame);
+            for (size_t i = from; i < seen.size(); ++i)
+                if (seen[i]["ev"] == ev && seen[i].value(field, json()) == value) return;
+            from = seen.size();
+        }
+        FAIL() << "no " << ev;
+    }
+    engine::GameObject& at(const std::string& path) {
+        engine::GameObject* o = rt.world().find(path);
+        if (!o) throw std::runtime_error("no " + path);
+        return *o;
+    }
+    engine::Vec3 pos(const std::string& path) { return at(path).transform().world_position(); }
+
+    engine::NullRenderer renderer;
+    engine::Runtime rt{options()};
+    std::vector<json> seen;
+};
+
+TEST_F(Live, TheBearsHeartStopsDrawingAndTheFoxWalksToHisMark) {
+    auto* heart = at("heart_S2_1").get_component<engine::SpriteRenderer>();
+    ASSERT_TRUE(heart);
+    run_until("predict", "open", true);
+    EXPECT_TRUE(heart->enabled());
+    rt.input().queue_tap_on("btn_Sad");
+    run_until("predict", "open", false);
+    engine::Vec3 start = pos("s1_1");
+    run(2.5 + 0.1 + 1.0);  // a second into the walk
+    EXPECT_LT(pos("s1_1").x, start.x);
+    run(0.9);  // before step 25: the arrival has cleared the flag, short of the mark by less than 0.1
+    engine::Vec3 arrived = pos("s1_1");
+    EXPECT_LT(std::abs(arrived.x - pos("point_S1_1").x), 0.1f);
+    EXPECT_EQ(arrived.z, 0.0f);
+    run(0.8);  // past step 26
+    EXPECT_FALSE(heart->enabled());
+    EXPECT_TRUE(at("heart_S2_1").active_in_hierarchy());
+    EXPECT_TRUE(at("heart_S1_1").active_in_hierarchy());
+    run(2.0);
+    EXPECT_FLOAT_EQ(pos("s1_1").x, arrived.x);  // stays where it stopped
+}
+
+}  // namespace
