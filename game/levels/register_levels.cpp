@@ -2,7 +2,9 @@
 #include "game/levels/level12/Level12.h"
 #include "game/levels/level13/Level13.h"
 #include "game/levels/level14/Level14.h"
+#include "game/levels/level15/Level15.h"
 #include "game/levels/level17/Level17.h"
+#include "game/levels/level19/Level19.h"
 #include "game/levels/level20/Level20.h"
 #include "game/levels/level23/Level23.h"
 #include "game/levels/level31/Level31.h"
@@ -10,6 +12,6 @@
 
 namespace game {
 
-void register_levels() { Level6::describe_type(); Level12::describe_type(); Level13::describe_type(); Level14::describe_type(); Level17::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
+void register_levels() { Level6::describe_type(); Level12::describe_type(); Level13::describe_type(); Level14::describe_type(); Level15::describe_type(); Level17::describe_type(); Level19::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
 
 }  // namespace game
