@@ -103,12 +103,12 @@ std::string make_sheet(const Settings& s, const std::string& out_dir, int level,
     int choice = right_choice(s.assets, level);
     std::string script = script_for(choice);
     app::RunResult probe = run(s, scene, (work / "probe").string(), script, {}, false);
-    Play play = read_play(probe.events, scene);
+    Play play = read_play(probe.events, scene, probe.frames * app::kHeadlessFrame);
     bool predicted = play.predict.has_value();
     if (!predicted) {
         script = kCalmScript;
         probe = run(s, scene, (work / "probe").string(), script, {}, false);
-        play = read_play(probe.events, scene);
+        play = read_play(probe.events, scene, probe.frames * app::kHeadlessFrame);
     }
     if (probe.exit_code == 2 || probe.exit_code == 3) return scene + ": " + probe.message;
     if (predicted && !play.result) return scene + ": the story asked for a prediction but showed no result (" + probe.message + ")";

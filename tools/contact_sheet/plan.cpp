@@ -10,6 +10,8 @@ namespace {
 // and after the result at which the result panel has settled.
 constexpr double kPanelShown = 0.9;
 constexpr double kResultShown = 1.0;
+// A level scene has faded in this long after it loaded.
+constexpr double kFadedIn = 1.0;
 // The ending's frame comes this much before the result panel covers it.
 constexpr double kBeforeResult = 0.25;
 // ... and the turning point's frame this much before the prediction panel darkens it.
@@ -19,13 +21,11 @@ bool is(const nlohmann::json& e, const char* ev) { return e.value("ev", std::str
 
 }  // namespace
 
-Play read_play(const std::vector<nlohmann::json>& events, const std::string& scene) {
+Play read_play(const std::vector<nlohmann::json>& events, const std::string& scene, double run_end) {
     Play p;
     std::optional<double> loaded, quest;
-    double last = 0;
     for (const auto& e : events) {
         double t = e.value("t", 0.0);
-        last = std::max(last, t);
         if (is(e, "scene") && e.value("name", std::string()) == scene && !loaded) loaded = t;
         if (!loaded) continue;
         if (is(e, "call") && e.value("name", std::string()) == "Set_Quest_Unit" && !quest) {
@@ -36,9 +36,11 @@ Play read_play(const std::vector<nlohmann::json>& events, const std::string& sce
         if (is(e, "predict") && !e.value("open", true) && p.predict && !p.resume) p.resume = t;
         if (is(e, "result") && !p.result) p.result = t;
     }
-    p.start = quest.value_or(loaded.value_or(0));
+    // Without a quest reaching a script, the sheet starts once the scene has faded in.
+    p.start = quest ? *quest : loaded.value_or(0) + kFadedIn;
+    p.quest = quest.has_value();
     if (!quest) p.start_game = p.start;  // before any pause, game time and real time agree
-    p.end = p.result ? *p.result + kResultShown : last;
+    p.end = p.result ? *p.result + kResultShown : run_end;
     if (p.predict && !p.resume) p.end = *p.predict + kPanelShown;  // the run stopped on the panel
     return p;
 }
@@ -74,7 +76,7 @@ std::vector<Frame> plan_frames(const Play& play, int count) {
         }
         frames.push_back({t, ""});
     }
-    frames.front().tag = "quest";
+    frames.front().tag = play.quest ? "quest" : "start";
     if (play.result) {
         if (frames.size() > 1) frames.back().tag = "ending";
         frames.push_back({play.end, "result"});

@@ -15,6 +15,7 @@ namespace contact_sheet {
 struct Play {
     double start = 0;                  // the story's start: the quest reaching the script (else the level's load)
     double start_game = 0;             // the same moment in game time
+    bool quest = false;                // whether a quest reached a script
     std::optional<double> predict;     // the prediction panel opened
     std::optional<double> resume;      // game time ran again after the choice
     std::optional<double> result;      // the result panel opened
@@ -26,8 +27,9 @@ struct Frame {
     std::string tag;    // "quest", "prediction", "result" or empty
 };
 
-// Reads the moments of a play from its trace. `scene` is the level scene's name.
-Play read_play(const std::vector<nlohmann::json>& events, const std::string& scene);
+// Reads the moments of a play from its trace. `scene` is the level scene's name; `run_end`
+// the run's length in real seconds (the end of a play that shows no result).
+Play read_play(const std::vector<nlohmann::json>& events, const std::string& scene, double run_end);
 
 // `count` frames (at least 3): the first at the story's start, one on the open prediction
 // panel (when there is one), one on the ending just before the result and the last on the
