@@ -48,8 +48,8 @@ TEST_F(DataAssets, EveryLevelHasTwoChoicePictures) {
         ASSERT_TRUE(info.predict1 && info.predict2) << "level " << i + 1;
         EXPECT_TRUE(std::filesystem::exists(root / info.predict1->path)) << info.predict1->path;
         EXPECT_TRUE(std::filesystem::exists(root / info.predict2->path)) << info.predict2->path;
-        // A level with a scene has pictures of its own endings.
-        if (std::filesystem::exists(root / "scenes" / ("Level" + std::to_string(i + 1) + ".json"))) {
+        // A story level with a scene has pictures of its own endings (31 has no story and never asks).
+        if (i + 1 != 31 && std::filesystem::exists(root / "scenes" / ("Level" + std::to_string(i + 1) + ".json"))) {
             EXPECT_NE(info.predict1->path, info.predict2->path) << "level " << i + 1;
         }
     }
