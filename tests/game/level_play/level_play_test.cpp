@@ -4,6 +4,8 @@
 // that scores a play once.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "level_runs.h"
 
 namespace {
@@ -171,16 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelFlow, ReplayChangesNoKeyAndNextFollowsTheAdvancedPlayPosition) {
-    auto r = run_game("set Level_Current 5\n" + kToPrediction +
+    auto r = run_game(kToPrediction +
                       "tap btn_Happy\nuntil result within 15\nwait 1.5\n"
                       "tap btn_RePlay\nwait 0.1\nuntil predict open=true within 10\n"
                       "tap btn_Happy\nuntil result within 15\nwait 1.5\n"
                       // finishing, replaying and finishing again advanced the position twice
-                      "expect Level_Current 7\nexpect Count_Play 2\n"
-                      "tap btn_Next\nuntil scene name=Level17 within 5\nwait 0.5\nexpect Level_Current 7\n");
+                      "expect Level_Current 2\nexpect Count_Play 2\n"
+                      "tap btn_Next\nwait 0.1\nuntil scene within 5\nwait 0.5\nexpect Level_Current 2\n");
     ASSERT_EQ(r.exit_code, 0) << r.message;
     auto scenes = events(r, "scene");
     ASSERT_EQ(scenes.size(), 4u);  // Start, the level, its replay, the next level
+    // The next level is entry 2 of the first play list, skipping entry 1.
+    std::ifstream data(std::string(FORESIGHT_SOURCE_DIR) + "/assets/data/Data_Level.json");
+    json lists = json::parse(data);
+    EXPECT_EQ(scenes[3]["name"], "Level" + std::to_string(lists["list_Level_1"][2].get<int>()));
     json replay = only(r, "click", "obj", kResult + "/Board/btn_RePlay");
     json next = only(r, "click", "obj", kResult + "/Board/btn_Next");
     // The replay loads the level at once, with no key written and no fade…
