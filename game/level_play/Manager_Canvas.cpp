@@ -54,7 +54,9 @@ void Manager_Canvas::awake() {
 }
 
 void Manager_Canvas::start() {
-    AdmodADS::Instance->Hidebaner();
+    // A level loaded straight, without the start screen (Level 31, tools), has no advert
+    // service; the banner it would hide is not there either.
+    if (AdmodADS::Instance) AdmodADS::Instance->Hidebaner();
 
     btn_Cancel_Rate_Game->add_listener([this] { Rate_Panel(0); });
     btn_Rate_Game->add_listener([this] { Rate_Game(); });

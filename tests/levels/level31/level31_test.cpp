@@ -30,4 +30,14 @@ TEST(Level31, PlaysItsTimelineAndNothingElse) {
     EXPECT_EQ(played, (std::vector<std::string>{"clouds", "fireflies", "cat", "cat"}));
 }
 
+TEST(Level31, LoadsStraightWithoutTheStartScreen) {
+    // Loaded directly, with no director and no services: it still plays its timeline and
+    // waits for the player, and nothing fails.
+    auto r = run_game("wait 10\n", {"--scene", "Level31"});
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    EXPECT_TRUE(events(r, "error").empty());
+    EXPECT_FALSE(events(r, "trigger", "obj", "cat").empty());
+    EXPECT_TRUE(events(r, "predict").empty());
+}
+
 }  // namespace
