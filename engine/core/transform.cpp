@@ -59,7 +59,12 @@ Vec2 Transform::world_scale() const {
 
 float Transform::world_rotation() const {
     Transform* p = parent();
-    return euler_.z + (p ? p->world_rotation() : 0.0f);
+    if (!p) return euler_.z;
+    // Under a mirrored parent (its scales' product negative) a turn goes the other way:
+    // mirror · R(a) = R(-a) · mirror.
+    Vec2 ps = p->world_scale();
+    bool mirrored = ps.x * ps.y < 0;
+    return p->world_rotation() + (mirrored ? -euler_.z : euler_.z);
 }
 
 void Transform::set_parent(Transform* new_parent, bool keep_world) {

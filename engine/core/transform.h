@@ -24,7 +24,8 @@ public:
     void set_world_position(Vec3 p);
     // Product of the scales up the parent chain (x and y).
     Vec2 world_scale() const;
-    // Sum of the z rotations up the parent chain, degrees.
+    // The z rotation in world space, degrees: the turns up the parent chain, each taken the
+    // other way under a mirrored parent.
     float world_rotation() const;
     // Maps a point from this transform's local space to world space.
     Vec3 to_world(Vec3 local) const;

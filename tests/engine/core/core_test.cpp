@@ -2,6 +2,8 @@
 // replacement and kept objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -152,6 +154,21 @@ TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
     EXPECT_NEAR(child.transform().world_position().y, 0, 1e-4);
     EXPECT_EQ(parent.transform().child_count(), 0);
     EXPECT_THROW(parent.transform().child(0), std::out_of_range);
+}
+
+TEST_F(CoreTest, WorldRotationTurnsTheOtherWayUnderAMirroredParent) {
+    auto& body = world.create("Body");
+    body.transform().set_euler_angles({0, 0, 10});
+    auto& arm = body.create_child("Arm");
+    arm.transform().set_euler_angles({0, 0, 30});
+    EXPECT_FLOAT_EQ(arm.transform().world_rotation(), 40);
+    body.transform().set_local_scale({-1, 1, 1});  // facing the other way
+    EXPECT_FLOAT_EQ(arm.transform().world_rotation(), -20);
+    // The rotation agrees with where the transform puts points.
+    Vec3 tip = arm.transform().to_world({1, 0, 0});
+    Vec3 origin = arm.transform().to_world({0, 0, 0});
+    float deg = std::atan2(tip.y - origin.y, tip.x - origin.x) * 180 / 3.14159265f;
+    EXPECT_NEAR(deg, 180 - 20, 1e-3);  // mirrored: the arm's x axis points left, turned by -20
 }
 
 TEST_F(CoreTest, SceneReplacementDestroysAllButKeptRoots) {
