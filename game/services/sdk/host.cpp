@@ -44,10 +44,10 @@ engine::GameObject& Host::open_card(const std::string& name, const std::string& 
                                     std::function<void()> on_close) {
     engine::GameObject& card = game_object().create_child(name);
     auto& back = card.add_component<engine::Image>();
-    back.size = {1920, 1080};
+    back.size = {4000, 1080};  // wider than any screen shape the canvas can show
     back.tint = {0.08f, 0.08f, 0.1f, 0.92f};
     // The card swallows taps meant for the game below it.
-    card.add_component<engine::Button>().size = {1920, 1080};
+    card.add_component<engine::Button>().size = {4000, 1080};
 
     engine::GameObject& text = card.create_child("label");
     auto& t = text.add_component<engine::Text>();
@@ -56,13 +56,30 @@ engine::GameObject& Host::open_card(const std::string& name, const std::string& 
     t.box = {1600, 200};
     t.set_value_silently(label);
 
+    engine::GameObject& note = card.create_child("note");
+    note.transform().set_local_position({0, -110, 0});
+    auto& n = note.add_component<engine::Text>();
+    n.font_size = 36;
+    n.tint = {1, 1, 1, 0.7f};
+    n.box = {1400, 80};
+    n.set_value_silently("closes by itself in a few seconds");
+
+    // The close button keeps to the top-right corner on every screen shape.
     engine::GameObject& close = card.create_child("btn_Close_Ad");
-    close.transform().set_local_position({860, 440, 0});
-    auto& cross = close.add_component<engine::Image>();
-    cross.size = {120, 120};
-    cross.tint = {0.9f, 0.9f, 0.9f, 1};
+    auto& corner = close.add_component<engine::Anchor>();
+    corner.anchor = {1, 1};
+    corner.offset = {-90, -90};
+    auto& disc = close.add_component<engine::Image>();
+    disc.size = {110, 110};
+    disc.tint = {0.95f, 0.95f, 0.95f, 1};
     auto& button = close.add_component<engine::Button>();
-    button.size = {120, 120};
+    button.size = {110, 110};
+    engine::GameObject& mark = close.create_child("mark");
+    auto& x = mark.add_component<engine::Text>();
+    x.font_size = 80;
+    x.tint = {0.15f, 0.15f, 0.18f, 1};
+    x.box = {110, 110};
+    x.set_value_silently("\u00d7");
 
     auto& c = card.add_component<Ad_Card>();
     c.fields = std::move(fields);
