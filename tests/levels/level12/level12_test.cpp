@@ -10,6 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/level_play/level_runs.h"
 #include "game/levels/level12/Level12.h"
+#include "support/live_level.h"
 
 namespace {
 
@@ -67,33 +68,9 @@ TEST(Level12, NarrowScreenKeepsTheRigsStartFraming) {
 }
 
 // Positions, scales and sprite switches are not in the trace.
-class Live : public ::testing::Test {
+class Live : public test_support::LiveLevel {
 protected:
-    static engine::Runtime::Options options() {
-        app::register_all_types();
-        engine::Runtime::Options o;
-        o.assets_root = source_assets();
-        o.in_memory_store = true;
-        o.headless = true;
-        o.platform.seeded = true;
-        return o;
-    }
-    void SetUp() override {
-        rt.set_renderer(&renderer);
-        rt.load_scene_now("Start");
-        rt.frame(kFrame);
-        rt.load_scene_now("Level12");
-    }
-    void TearDown() override { rt.set_renderer(nullptr); }
-    void run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) rt.frame(kFrame);
-    }
-    engine::GameObject& at(const std::string& path) {
-        engine::GameObject* o = rt.world().find(path);
-        if (!o) throw std::runtime_error("no " + path);
-        return *o;
-    }
-    engine::Vec3 pos(const std::string& path) { return at(path).transform().world_position(); }
+    Live() : LiveLevel("Level12") {}
     float gap(const std::string& who, const std::string& mark) {
         return engine::distance(pos(who).xy(), pos(mark).xy());
     }
@@ -104,9 +81,6 @@ protected:
         run(2.0);  // 1.5 s of real time until game time runs again: the story is 0.5 s on
     }
     game::Level12& script() { return *at("Level12").get_component<game::Level12>(); }
-
-    engine::NullRenderer renderer;
-    engine::Runtime rt{options()};
 };
 
 TEST_F(Live, BothWalkToTheirMarksAndSheTurnsMirrored) {

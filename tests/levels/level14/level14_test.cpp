@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/level_runs.h"
+#include "support/live_level.h"
 
 namespace {
 
@@ -73,50 +74,13 @@ TEST(Level14, NarrowScreenHoldsTheRigFramingUntilTheNarrowCloseUp) {
 }
 
 // What the trace does not show: positions and the world's scale.
-class Live : public ::testing::Test {
+class Live : public test_support::LiveLevel {
 protected:
-    static engine::Runtime::Options options() {
-        app::register_all_types();
-        engine::Runtime::Options o;
-        o.assets_root = source_assets();
-        o.in_memory_store = true;
-        o.headless = true;
-        o.platform.seeded = true;
-        return o;
-    }
-    void SetUp() override {
-        rt.set_renderer(&renderer);
-        rt.trace().add_sink([this](const json& e) { seen.push_back(e); });
-        rt.load_scene_now("Start");
-        rt.frame(kFrame);
-        rt.load_scene_now("Level14");
-    }
-    void TearDown() override { rt.set_renderer(nullptr); }
-    void run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) rt.frame(kFrame);
-    }
-    // Runs frames until an event `ev` with `field` == `value` arrives (at most 60 s).
-    void run_until(const std::string& ev, const std::string& field, const json& value) {
-        for (size_t from = seen.size(), n = 0; n < 3600; ++n) {
-            rt.frame(kFrame);
-            for (size_t i = from; i < seen.size(); ++i)
-                if (seen[i]["ev"] == ev && seen[i].value(field, json()) == value) return;
-            from = seen.size();
-        }
-        FAIL() << "no " << ev;
-    }
-    engine::Transform& tr(const std::string& path) {
-        engine::GameObject* o = rt.world().find(path);
-        if (!o) throw std::runtime_error("no " + path);
-        return o->transform();
-    }
+    Live() : LiveLevel("Level14") {}
+    engine::Transform& tr(const std::string& path) { return at(path).transform(); }
     // The kitten's x in the world's own units (the close-up scales the world).
     float kitten_x() { return tr("anim_Camera/s6").local_position().x; }
     float mark_x(const char* mark) { return tr(std::string("anim_Camera/") + mark).local_position().x; }
-
-    engine::NullRenderer renderer;
-    engine::Runtime rt{options()};
-    std::vector<json> seen;
 };
 
 TEST_F(Live, TheKittensWalksEndAtTheirMarksAndTheCloseUpScalesTheWorld) {

@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/levels/level17/Level17.h"
 #include "game/level_play/level_runs.h"
+#include "support/live_level.h"
 
 namespace {
 
@@ -85,40 +86,10 @@ TEST(Quest, AnyIndexButOneLeavesTheSceneUntouched) {
 }
 
 // The background mover needs the live scene: positions are not in the trace.
-class Live : public ::testing::Test {
+class Live : public test_support::LiveLevel {
 protected:
-    static engine::Runtime::Options options() {
-        app::register_all_types();
-        engine::Runtime::Options o;
-        o.assets_root = source_assets();
-        o.in_memory_store = true;
-        o.headless = true;
-        o.platform.seeded = true;
-        return o;
-    }
-    void SetUp() override {
-        rt.set_renderer(&renderer);
-        rt.trace().add_sink([this](const json& e) { seen.push_back(e); });
-        rt.load_scene_now("Start");
-    }
-    void TearDown() override { rt.set_renderer(nullptr); }
-    void run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) rt.frame(kFrame);
-    }
-    void run_until(const std::string& ev) {
-        for (size_t from = seen.size(), n = 0; n < 1200; ++n) {
-            rt.frame(kFrame);
-            for (size_t i = from; i < seen.size(); ++i)
-                if (seen[i]["ev"] == ev) return;
-            from = seen.size();
-        }
-        FAIL() << "no " << ev;
-    }
+    Live() : LiveLevel("") {}
     float bg_x() { return rt.world().find("bg")->transform().world_position().x; }
-
-    engine::NullRenderer renderer;
-    engine::Runtime rt{options()};
-    std::vector<json> seen;
 };
 
 TEST_F(Live, BackgroundGlidesToItsMarkAndStays) {

@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/level_runs.h"
+#include "support/live_level.h"
 
 namespace {
 
@@ -82,47 +83,11 @@ TEST(Level19, NarrowScreenTakesTheSameShotsThroughSet19) {
 }
 
 // Positions and the world's scale are not in the trace.
-class Live : public ::testing::Test {
+class Live : public test_support::LiveLevel {
 protected:
-    static engine::Runtime::Options options() {
-        app::register_all_types();
-        engine::Runtime::Options o;
-        o.assets_root = source_assets();
-        o.in_memory_store = true;
-        o.headless = true;
-        o.platform.seeded = true;
-        return o;
-    }
-    void SetUp() override {
-        rt.set_renderer(&renderer);
-        rt.trace().add_sink([this](const json& e) { seen.push_back(e); });
-        rt.load_scene_now("Start");
-        rt.frame(kFrame);
-        rt.load_scene_now("Level19");
-    }
-    void TearDown() override { rt.set_renderer(nullptr); }
-    void run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) rt.frame(kFrame);
-    }
-    void run_until(const std::string& ev, const std::string& field, const json& value) {
-        for (size_t from = seen.size(), n = 0; n < 3600; ++n) {
-            rt.frame(kFrame);
-            for (size_t i = from; i < seen.size(); ++i)
-                if (seen[i]["ev"] == ev && seen[i].value(field, json()) == value) return;
-            from = seen.size();
-        }
-        FAIL() << "no " << ev;
-    }
-    engine::Transform& tr(const std::string& path) {
-        engine::GameObject* o = rt.world().find(path);
-        if (!o) throw std::runtime_error("no " + path);
-        return o->transform();
-    }
+    Live() : LiveLevel("Level19") {}
+    engine::Transform& tr(const std::string& path) { return at(path).transform(); }
     float boy_x() { return tr("anim_Camera/s6").local_position().x; }
-
-    engine::NullRenderer renderer;
-    engine::Runtime rt{options()};
-    std::vector<json> seen;
 };
 
 TEST_F(Live, TheRunStopsShortOfTheStopAndTheShotsFrameTheWorld) {

@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/level_runs.h"
+#include "support/live_level.h"
 
 namespace {
 
@@ -103,36 +104,9 @@ TEST(Level6, NarrowScreenFramesAtTheStartAndClosesInWithItsOwnShot) {
 }
 
 // What the trace does not show: sprite switches and positions.
-class Live : public ::testing::Test {
+class Live : public test_support::LiveLevel {
 protected:
-    static engine::Runtime::Options options() {
-        app::register_all_types();
-        engine::Runtime::Options o;
-        o.assets_root = source_assets();
-        o.in_memory_store = true;
-        o.headless = true;
-        o.platform.seeded = true;
-        return o;
-    }
-    void SetUp() override {
-        rt.set_renderer(&renderer);
-        rt.load_scene_now("Start");
-        rt.frame(kFrame);
-        rt.load_scene_now("Level6");
-    }
-    void TearDown() override { rt.set_renderer(nullptr); }
-    void run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) rt.frame(kFrame);
-    }
-    engine::GameObject& at(const std::string& path) {
-        engine::GameObject* o = rt.world().find(path);
-        if (!o) throw std::runtime_error("no " + path);
-        return *o;
-    }
-    engine::Vec3 pos(const std::string& path) { return at(path).transform().world_position(); }
-
-    engine::NullRenderer renderer;
-    engine::Runtime rt{options()};
+    Live() : LiveLevel("Level6") {}
 };
 
 TEST_F(Live, HeartsStopDrawingButStayOnAndTheBoysIconsFollowHim) {
