@@ -4,19 +4,9 @@
 #include "engine/render/render.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/Manager_Canvas.h"
+#include "game/levels/standard_mover.h"
 
 namespace game {
-
-namespace {
-
-// One step of a standard mover; true once the object is within 0.1 of its mark.
-bool step_towards(engine::Transform& who, const engine::Transform& mark, float max_step) {
-    engine::Vec2 p = engine::move_towards(who.world_position().xy(), mark.world_position().xy(), max_step);
-    who.set_world_position({p.x, p.y, 0});
-    return engine::distance(who.world_position().xy(), mark.world_position().xy()) < 0.1f;
-}
-
-}  // namespace
 
 void Level12::Set_Quest_Unit(int index) {
     if (index == 1) start_sequence("Set_1");
@@ -111,8 +101,8 @@ engine::Sequence Level12::Set_1() {
 
 void Level12::update() {
     float max_step = speed * static_cast<float>(runtime().clock().game_step());
-    if (isMove_S5_1 && step_towards(*s5, *point_S5_1, max_step)) isMove_S5_1 = false;
-    if (isMove_S6_1 && step_towards(s6->transform(), *point_S6_1, max_step)) isMove_S6_1 = false;
+    if (isMove_S5_1 && standard_mover_step(*s5, *point_S5_1, max_step)) isMove_S5_1 = false;
+    if (isMove_S6_1 && standard_mover_step(s6->transform(), *point_S6_1, max_step)) isMove_S6_1 = false;
 }
 
 void Level12::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }

@@ -6,6 +6,7 @@
 #include "engine/render/render.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/Manager_Canvas.h"
+#include "game/levels/standard_mover.h"
 
 namespace game {
 
@@ -88,11 +89,8 @@ engine::Sequence Level13::Set_1() {
 
 void Level13::update() {
     if (!isMove_S1_1) return;
-    engine::Transform& walker = s1_1->transform();
-    engine::Vec2 p = engine::move_towards(walker.world_position().xy(), point_S1_1->world_position().xy(),
-                                          speed * static_cast<float>(runtime().clock().game_step()));
-    walker.set_world_position({p.x, p.y, 0});
-    if (engine::distance(walker.world_position().xy(), point_S1_1->world_position().xy()) < 0.1f) isMove_S1_1 = false;
+    if (standard_mover_step(s1_1->transform(), *point_S1_1, speed * static_cast<float>(runtime().clock().game_step())))
+        isMove_S1_1 = false;
 }
 
 void Level13::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }

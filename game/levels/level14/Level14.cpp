@@ -3,6 +3,7 @@
 #include "engine/io/describe.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/Manager_Canvas.h"
+#include "game/levels/standard_mover.h"
 
 namespace game {
 
@@ -61,10 +62,7 @@ engine::Sequence Level14::Set_1() {
 }
 
 bool Level14::Move_S6(const engine::Transform& mark) {
-    engine::Vec2 p = engine::move_towards(s6->world_position().xy(), mark.world_position().xy(),
-                                          speed * static_cast<float>(runtime().clock().game_step()));
-    s6->set_world_position({p.x, p.y, 0});
-    return engine::distance(s6->world_position().xy(), mark.world_position().xy()) >= 0.1f;
+    return !standard_mover_step(*s6, mark, speed * static_cast<float>(runtime().clock().game_step()));
 }
 
 void Level14::update() {

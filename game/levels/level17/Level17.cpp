@@ -3,6 +3,7 @@
 #include "engine/io/describe.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/Manager_Canvas.h"
+#include "game/levels/standard_mover.h"
 
 namespace game {
 
@@ -41,11 +42,8 @@ engine::Sequence Level17::Set_1() {
 
 void Level17::update() {
     if (!isMoveBg) return;
-    engine::Vec2 to = point1->world_position().xy();
-    engine::Vec2 p = engine::move_towards(bg->world_position().xy(), to,
-                                          speedMove * static_cast<float>(runtime().clock().game_step()));
-    bg->set_world_position({p.x, p.y, 0});
-    if (engine::distance(bg->world_position().xy(), point1->world_position().xy()) < 0.1f) isMoveBg = false;
+    if (standard_mover_step(*bg, *point1, speedMove * static_cast<float>(runtime().clock().game_step())))
+        isMoveBg = false;
 }
 
 void Level17::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }

@@ -3,6 +3,7 @@
 #include "engine/io/describe.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_play/Manager_Canvas.h"
+#include "game/levels/standard_mover.h"
 
 namespace game {
 
@@ -50,10 +51,8 @@ engine::Sequence Level19::Set_1() {
 
 void Level19::update() {
     if (!isMoveS6) return;
-    engine::Vec2 p = engine::move_towards(s6->world_position().xy(), point1->world_position().xy(),
-                                          speedMove * static_cast<float>(runtime().clock().game_step()));
-    s6->set_world_position({p.x, p.y, 0});
-    if (engine::distance(s6->world_position().xy(), point1->world_position().xy()) < 0.1f) isMoveS6 = false;
+    if (standard_mover_step(*s6, *point1, speedMove * static_cast<float>(runtime().clock().game_step())))
+        isMoveS6 = false;
 }
 
 void Level19::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
