@@ -3,6 +3,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render [--frames N] [--runs N]
 //                                                                        [--shot level17.png]
+//                                                                        [--only frames|start|memory]
 //
 // 1. Frames, side by side in one process and one hidden window: (a) an empty world with a
 //    camera (clear and present), (b) Level 17 booted through the start screen and held at its
@@ -98,6 +99,58 @@ void time_block(engine::Runtime& rt, engine::Renderer& renderer, int n, FrameCos
     }
 }
 
+struct Window {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::string name;
+};
+
+Window open_window(engine::SdlRendererOptions options) {
+    Window w;
+    w.window = SDL_CreateWindow("Foresight bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    if (!w.window) return w;
+    w.renderer = engine::make_sdl_renderer(w.window, options);
+    SDL_RendererInfo info{};
+    if (SDL_Renderer* sdl = SDL_GetRenderer(w.window); sdl && SDL_GetRendererInfo(sdl, &info) == 0) w.name = info.name;
+    return w;
+}
+
+// Level 17 as a player meets it, through the start screen. Stops after `frames_before`
+// frames or at its turning point, whichever comes first; the trace says when that is.
+struct Level17 {
+    engine::Runtime rt;
+    bool predicting = false;
+    explicit Level17(const std::string& data, engine::Renderer& renderer) : rt(runtime_options(data)) {
+        rt.trace().add_sink([this](const nlohmann::json& ev) {
+            if (ev.value("ev", "") == "predict" && ev.value("open", false)) predicting = true;
+        });
+        rt.set_renderer(&renderer);
+        renderer.set_asset_root(rt.assets().root());
+        app::Options boot;
+        boot.via = "Start";
+        boot.scene = "Level17";
+        app::load_first_scene(boot, rt, 1.0 / 60);
+    }
+};
+
+void print(const char* label, const std::vector<double>& ms) {
+    Stats s = stats(ms);
+    std::printf("  %-52s %7.3f / %7.3f / %7.3f\n", label, s.median, s.p90, s.mean);
+}
+
+// The story's frames from the level's start to its turning point, each timed whole.
+std::vector<double> story_frames(const std::string& data, engine::Renderer& renderer, bool& ok) {
+    Level17 level(data, renderer);
+    std::vector<double> ms;
+    for (int i = 0; i < 60 * 60 && !level.predicting; ++i) {
+        auto t0 = Clock::now();
+        level.rt.frame(1.0 / 60);
+        ms.push_back(ms_since(t0));
+    }
+    ok = ok && level.predicting;
+    return ms;
+}
+
 int bench_frames(int frames, const std::string& shot) {
     // Software, and no waiting for the display: this measures drawing, not the refresh rate.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -106,77 +159,86 @@ int bench_frames(int frames, const std::string& shot) {
         std::fprintf(stderr, "bench_render: no display (%s); run it under xvfb-run\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Foresight bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    if (!window) {
-        std::fprintf(stderr, "bench_render: no window: %s\n", SDL_GetError());
-        return 1;
-    }
     int result = 0;
     {
-        std::unique_ptr<engine::Renderer> renderer = engine::make_sdl_renderer(window);
-        SDL_Renderer* sdl = SDL_GetRenderer(window);
-        SDL_RendererInfo info{};
-        if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "software") {
-            std::fprintf(stderr, "bench_render: the software renderer was not chosen (%s)\n", sdl ? info.name : "none");
-            result = 1;
+        // The game's renderer, and one that draws every layer every frame (no backdrop), for
+        // what a frame costs when nothing beneath stays still.
+        Window game = open_window({});
+        Window every = open_window({.keep_backdrop = false});
+        if (!game.renderer || !every.renderer || game.name != "software" || every.name != "software") {
+            std::fprintf(stderr, "bench_render: no software renderer in a hidden window (%s)\n", SDL_GetError());
+            return 1;
         }
 
         app::register_all_types();
         // (a) nothing but a camera: clear and present.
         engine::Runtime empty(runtime_options("empty"));
         empty.world().create("Main Camera").add_component<engine::Camera>();
-        empty.set_renderer(renderer.get());
+        empty.set_renderer(game.renderer.get());
 
-        // (b) Level 17 as a player meets it: through the start screen, up to its turning point.
-        engine::Runtime level(runtime_options("level"));
-        bool predicting = false;
-        level.trace().add_sink([&](const nlohmann::json& ev) {
-            if (ev.value("ev", "") == "predict" && ev.value("open", false)) predicting = true;
-        });
-        level.set_renderer(renderer.get());
-        renderer->set_asset_root(level.assets().root());
-        app::Options boot;
-        boot.via = "Start";
-        boot.scene = "Level17";
-        app::load_first_scene(boot, level, 1.0 / 60);
-        for (int i = 0; i < 60 * 60 && !predicting; ++i) level.frame(1.0 / 60);
-        if (!predicting) {
+        // (b) Level 17 held at its turning point with the prediction panel open.
+        Level17 level("level", *game.renderer);
+        for (int i = 0; i < 60 * 60 && !level.predicting; ++i) level.rt.frame(1.0 / 60);
+        if (!level.predicting) {
             std::fprintf(stderr, "bench_render: Level 17 never opened its prediction panel\n");
             result = 1;
         }
         // Let the panel's opening clip finish (real time runs while game time is frozen),
         // and every picture reach the caches.
-        for (int i = 0; i < 90; ++i) level.frame(1.0 / 60);
+        for (int i = 0; i < 90; ++i) level.rt.frame(1.0 / 60);
         for (int i = 0; i < 30; ++i) empty.frame(1.0 / 60);
+        for (int i = 0; i < 30; ++i) every.renderer->render(level.rt.world(), level.rt.screen_size());
 
-        FrameCosts a, b;
+        FrameCosts a, b, c;
         const int block = 60;
         for (int done = 0; done < frames; done += block) {
-            time_block(empty, *renderer, block, a);
-            time_block(level, *renderer, block, b);
+            time_block(empty, *game.renderer, block, a);
+            time_block(level.rt, *game.renderer, block, b);
+            level.rt.set_renderer(every.renderer.get());
+            time_block(level.rt, *every.renderer, block, c);
+            level.rt.set_renderer(game.renderer.get());
         }
-        Stats fa = stats(a.frame_ms), fb = stats(b.frame_ms), ra = stats(a.render_ms), rb = stats(b.render_ms);
-        std::printf("Frames at %dx%d, %s renderer, %zu frames each (ms: median / p90 / mean)\n", kW, kH, info.name, a.frame_ms.size());
-        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(a) empty world, whole frame", fa.median, fa.p90, fa.mean);
-        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(b) Level 17, prediction open, whole frame", fb.median, fb.p90, fb.mean);
-        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(a) empty world, draw + present only", ra.median, ra.p90, ra.mean);
-        std::printf("  %-44s %7.3f / %7.3f / %7.3f\n", "(b) Level 17, draw + present only", rb.median, rb.p90, rb.mean);
-        std::printf("  ratio (b)/(a), medians: whole frame %.2fx, draw + present %.2fx\n", fb.median / fa.median,
-                    rb.median / ra.median);
+        std::printf("Frames at %dx%d, software renderer, %zu frames each (ms: median / p90 / mean)\n", kW, kH, a.frame_ms.size());
+        print("(a) empty world, whole frame", a.frame_ms);
+        print("(b) Level 17, prediction open, whole frame", b.frame_ms);
+        print("(c) the same, every layer drawn each frame", c.frame_ms);
+        print("(a) empty world, draw + present only", a.render_ms);
+        print("(b) Level 17, draw + present only", b.render_ms);
+        print("(c) every layer, draw + present only", c.render_ms);
+        double ea = stats(a.frame_ms).median, ra = stats(a.render_ms).median;
+        std::printf("  ratios to (a), medians: (b) %.2fx whole frame, %.2fx draw + present; (c) %.2fx, %.2fx\n",
+                    stats(b.frame_ms).median / ea, stats(b.render_ms).median / ra, stats(c.frame_ms).median / ea,
+                    stats(c.render_ms).median / ra);
         engine::sdl::DrawList list;
-        list.build(level.world(), level.screen_size());
+        list.build(level.rt.world(), level.rt.screen_size());
         int kinds[4] = {};
         for (const auto& item : list.items()) ++kinds[static_cast<int>(item.kind)];
         std::printf("  (b) draws %zu items: %d sprites, %d images, %d texts, %d particle systems\n", list.items().size(), kinds[0],
                     kinds[1], kinds[2], kinds[3]);
         if (!shot.empty()) {
-            renderer->render(level.world(), level.screen_size());
-            if (renderer->capture_png(shot, level.screen_size())) std::printf("  (b) as drawn: %s\n", shot.c_str());
+            game.renderer->render(level.rt.world(), level.rt.screen_size());
+            if (game.renderer->capture_png(shot, level.rt.screen_size())) std::printf("  (b) as drawn: %s\n", shot.c_str());
         }
         empty.set_renderer(nullptr);
-        level.set_renderer(nullptr);
+        level.rt.set_renderer(nullptr);
+
+        // (d) the story playing: characters move over the still park.
+        bool ok = true;
+        std::vector<double> d = story_frames("story", *game.renderer, ok);
+        std::vector<double> e = story_frames("story-every", *every.renderer, ok);
+        if (!ok) result = 1;
+        std::printf("Level 17 from its start to the turning point, %zu frames, whole frame (ms: median / p90 / mean)\n", d.size());
+        print("(d) as the game draws it", d);
+        print("(e) every layer drawn each frame", e);
+        // The first frames rasterise the level's pictures; the rest is the story itself.
+        std::vector<double> d_rest(d.begin() + std::min<size_t>(d.size(), 30), d.end());
+        print("(d) without its first 30 frames", d_rest);
+        std::printf("  ratio (d)/(a), medians: %.2fx\n", stats(d).median / ea);
+        every.renderer.reset();
+        game.renderer.reset();
+        SDL_DestroyWindow(every.window);
+        SDL_DestroyWindow(game.window);
     }
-    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return result;
 }
@@ -271,24 +333,26 @@ int bench_peak_memory() {
 
 int main(int argc, char** argv) {
     int frames = 600, runs = 10;
-    std::string shot;
+    std::string shot, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--frames") frames = std::max(60, std::atoi(argv[i + 1]));
         else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--shot") shot = argv[i + 1];
+        else if (a == "--only") only = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png]\n");
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png] [--only frames|start|memory]\n");
             return 2;
         }
     }
     if (argc % 2 == 0) {
-        std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png]\n");
+        std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png] [--only frames|start|memory]\n");
         return 2;
     }
-    int bad = bench_frames(frames, shot);
-    bad |= bench_cold_start(runs);
-    bad |= bench_peak_memory();
+    int bad = 0;
+    if (only.empty() || only == "frames") bad |= bench_frames(frames, shot);
+    if (only.empty() || only == "start") bad |= bench_cold_start(runs);
+    if (only.empty() || only == "memory") bad |= bench_peak_memory();
     fs::remove_all(fs::temp_directory_path() / ("foresight-bench-render-" + std::to_string(::getpid())));
     return bad;
 }

@@ -32,6 +32,10 @@ public:
 
 struct SDL_Window;
 namespace engine {
+struct SdlRendererOptions {
+    // Keep the frame's still bottom layers composed in one picture (on unless measuring).
+    bool keep_backdrop = true;
+};
 // The SDL renderer for a window (hardware-accelerated when the machine has it).
-std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window);
+std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options = {});
 }  // namespace engine

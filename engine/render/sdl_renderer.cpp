@@ -1,5 +1,6 @@
-// The SDL renderer: each frame draws the World's draw list (sdl_draw_list.h) into an
-// off-screen picture, shows it, and keeps it for screen captures.
+// The SDL renderer: each frame turns the World's draw list (sdl_draw_list.h) into draws,
+// sends them into an off-screen picture (the still ones beneath the rest through the
+// backdrop, sdl_backdrop.h), shows it, and keeps it for screen captures.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl_backdrop.h"
 #include "engine/render/sdl_draw_list.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/render/sdl_text_cache.h"
@@ -31,13 +33,25 @@ using sdl::Space;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 
+// What a draw shows: a sprite's or text's texture, or none for a plain rectangle.
+struct Picture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;
+};
+Picture picture(const sdl::SpritePicture& p) { return {p.texture, p.width, p.height, p.opaque}; }
+Picture picture(const sdl::TextPicture& p) { return {p.texture, p.width, p.height, false}; }
+
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGB888;
+
 // Text is set at the pixel size it shows; past this it is drawn larger instead.
 constexpr float kMaxTextPixels = 512;
 
 class SdlRenderer final : public Renderer {
 public:
     // Takes ownership of `renderer` (null: draws nothing).
-    explicit SdlRenderer(SDL_Renderer* renderer) : owner_(renderer), renderer_(renderer), sprites_(renderer), texts_(renderer) {
+    SdlRenderer(SDL_Renderer* renderer, SdlRendererOptions options)
+        : owner_(renderer), renderer_(renderer), options_(options), sprites_(renderer), texts_(renderer) {
         set_asset_root(FORESIGHT_ASSET_DIR);
         if (!renderer_) return;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -53,6 +67,7 @@ public:
     ~SdlRenderer() override {
         if (last_frame_) SDL_FreeSurface(last_frame_);
         if (target_) SDL_DestroyTexture(target_);
+        if (backdrop_picture_) SDL_DestroyTexture(backdrop_picture_);
         if (white_) SDL_DestroyTexture(white_);
     }
 
@@ -69,17 +84,26 @@ public:
         bool offscreen = use_target(w, h);
 
         list_.build(world, screen_);
-        Color bg = list_.background();
-        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-        SDL_RenderClear(renderer_);
+        draws_.clear();
+        verts_.clear();
+        indices_.clear();
         for (const DrawItem& item : list_.items()) {
             switch (item.kind) {
-                case DrawKind::Sprite: draw_sprite(static_cast<SpriteRenderer&>(*item.component), item.space); break;
-                case DrawKind::Image: draw_image(static_cast<Image&>(*item.component), item.space); break;
-                case DrawKind::Text: draw_text(static_cast<Text&>(*item.component), item.space); break;
-                case DrawKind::Particles: draw_particles(static_cast<ParticleSystem&>(*item.component), item.space); break;
+                case DrawKind::Sprite: add_sprite(static_cast<SpriteRenderer&>(*item.component), item.space); break;
+                case DrawKind::Image: add_image(static_cast<Image&>(*item.component), item.space); break;
+                case DrawKind::Text: add_text(static_cast<Text&>(*item.component), item.space); break;
+                case DrawKind::Particles: add_particles(static_cast<ParticleSystem&>(*item.component), item.space); break;
             }
         }
+
+        Color bg = list_.background();
+        SDL_Color clear{byte(bg.r), byte(bg.g), byte(bg.b), 255};
+        size_t kept = offscreen && options_.keep_backdrop ? draw_backdrop(clear, w, h) : 0;
+        if (kept == 0) {
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+            SDL_RenderClear(renderer_);
+        }
+        for (size_t i = kept; i < draws_.size(); ++i) send(draws_[i]);
 
         if (offscreen) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -117,7 +141,9 @@ private:
         if (!targets_) return false;
         if (!target_ || target_w_ != w || target_h_ != h) {
             if (target_) SDL_DestroyTexture(target_);
-            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            // No alpha byte: the frame is opaque, and pictures blend onto it on SDL's fast path.
+            target_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!target_) target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
             target_w_ = w;
             target_h_ = h;
             if (!target_) {
@@ -137,6 +163,91 @@ private:
         if (last_frame_) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, last_frame_->pixels, last_frame_->pitch);
     }
 
+    // Brings the backdrop picture up to date and copies it into the frame; returns how many
+    // leading draws it stood for (0: nothing was copied, the frame still needs clearing).
+    size_t draw_backdrop(SDL_Color clear, int w, int h) {
+        unsigned released = sprites_.released() + texts_.released();
+        bool reset = clear.r != backdrop_clear_.r || clear.g != backdrop_clear_.g || clear.b != backdrop_clear_.b ||
+                     w != backdrop_w_ || h != backdrop_h_ || released != backdrop_released_;
+        backdrop_clear_ = clear;
+        backdrop_released_ = released;
+        sdl::Backdrop::Plan plan = backdrop_.plan(draws_, reset);
+        if (plan.compose > 0) {
+            if (!backdrop_ready(w, h) || SDL_SetRenderTarget(renderer_, backdrop_picture_) != 0) {
+                backdrop_.forget();
+                SDL_SetRenderTarget(renderer_, target_);
+                return 0;
+            }
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+            SDL_RenderClear(renderer_);
+            for (size_t i = 0; i < plan.compose; ++i) send(draws_[i]);
+            SDL_SetRenderTarget(renderer_, target_);
+        }
+        if (plan.kept == 0) return 0;
+        SDL_RenderCopy(renderer_, backdrop_picture_, nullptr, nullptr);
+        return plan.kept;
+    }
+
+    bool backdrop_ready(int w, int h) {
+        if (backdrop_picture_ && backdrop_w_ == w && backdrop_h_ == h) return true;
+        if (backdrop_picture_) SDL_DestroyTexture(backdrop_picture_);
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_QueryTexture(target_, &format, nullptr, nullptr, nullptr);
+        backdrop_picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        backdrop_w_ = backdrop_picture_ ? w : 0;
+        backdrop_h_ = backdrop_picture_ ? h : 0;
+        if (!backdrop_picture_) return false;
+        SDL_SetTextureBlendMode(backdrop_picture_, SDL_BLENDMODE_NONE);  // opaque: a copy, not a blend
+        return true;
+    }
+
+    // Hands one draw to SDL. Unturned, unmirrored pictures take SDL's plain copy, cut to the
+    // screen, which the software renderer does without the intermediate pictures a turned or
+    // stretched-past-the-edge copy needs; plain rectangles are fills.
+    void send(const sdl::Blit& b) {
+        if (b.particles) {
+            SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(b.texture, 255);
+            SDL_RenderGeometry(renderer_, b.texture, verts_.data() + b.first_vertex, b.vertices, indices_.data() + b.first_index,
+                               b.indices);
+            return;
+        }
+        if (!b.texture) {
+            SDL_SetRenderDrawColor(renderer_, b.tint.r, b.tint.g, b.tint.b, b.tint.a);
+            SDL_RenderFillRectF(renderer_, &b.dst);
+            return;
+        }
+        SDL_SetTextureColorMod(b.texture, b.tint.r, b.tint.g, b.tint.b);
+        SDL_SetTextureAlphaMod(b.texture, b.tint.a);
+        if (b.opaque) SDL_SetTextureBlendMode(b.texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (b.degrees == 0 && b.flip == SDL_FLIP_NONE)
+            copy_on_screen(b);
+        else
+            SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
+    }
+
+    // Copies only the texels that land on the screen.
+    void copy_on_screen(const sdl::Blit& b) {
+        const SDL_FRect& d = b.dst;
+        float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
+        float x1 = std::min(d.x + d.w, screen_.x), y1 = std::min(d.y + d.h, screen_.y);
+        if (x1 <= x0 || y1 <= y0) return;
+        if (x0 == d.x && y0 == d.y && x1 == d.x + d.w && y1 == d.y + d.h) {
+            SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
+            return;
+        }
+        // Whole texels outward from the visible part, and where exactly they land.
+        float sx = b.texture_w / d.w, sy = b.texture_h / d.h;
+        int u0 = std::clamp(static_cast<int>(std::floor((x0 - d.x) * sx)), 0, b.texture_w);
+        int v0 = std::clamp(static_cast<int>(std::floor((y0 - d.y) * sy)), 0, b.texture_h);
+        int u1 = std::clamp(static_cast<int>(std::ceil((x1 - d.x) * sx)), 0, b.texture_w);
+        int v1 = std::clamp(static_cast<int>(std::ceil((y1 - d.y) * sy)), 0, b.texture_h);
+        if (u1 <= u0 || v1 <= v0) return;
+        SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+        SDL_FRect dst{d.x + u0 / sx, d.y + v0 / sy, (u1 - u0) / sx, (v1 - v0) / sy};
+        SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
+    }
+
     // Whether a picture `w` × `h` pixels whose pivot is at `at` can touch the screen
     // (turned any way, no corner is further from the pivot than w + h).
     bool on_screen(Vec2 at, float w, float h) const {
@@ -144,22 +255,38 @@ private:
         return w > 0.01f && h > 0.01f && at.x + r >= 0 && at.x - r <= screen_.x && at.y + r >= 0 && at.y - r <= screen_.y;
     }
 
-    // Draws `texture` (white when null: a plain rectangle) `w` × `h` pixels with its pivot
+    // Adds a draw of `texture` (none: a plain rectangle) `w` × `h` pixels with its pivot
     // (0..1 from the bottom-left) at pixel `at`, turned `degrees` counter-clockwise.
-    void blit(SDL_Texture* texture, Vec2 at, float w, float h, Vec2 pivot, float degrees, bool mirror_x, bool mirror_y, Color tint) {
-        if (!texture) texture = white_;
-        if (!texture || tint.a <= 0) return;
+    void blit(const Picture& texture, Vec2 at, float w, float h, Vec2 pivot, float degrees, bool mirror_x, bool mirror_y,
+              Color tint) {
+        if (tint.a <= 0) return;
         float px = mirror_x ? 1 - pivot.x : pivot.x;
         float py = mirror_y ? 1 - pivot.y : pivot.y;
-        SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
-        SDL_FPoint centre{px * w, (1 - py) * h};
-        int flip = (mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (mirror_y ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(texture, byte(tint.r), byte(tint.g), byte(tint.b));
-        SDL_SetTextureAlphaMod(texture, byte(tint.a));
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -degrees, &centre, static_cast<SDL_RendererFlip>(flip));
+        sdl::Blit b;
+        b.texture = texture.texture;
+        b.texture_w = texture.width;
+        b.texture_h = texture.height;
+        b.opaque = texture.opaque;
+        b.dst = {at.x - px * w, at.y - (1 - py) * h, w, h};
+        b.centre = {px * w, (1 - py) * h};
+        b.degrees = -degrees;
+        b.flip = (mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (mirror_y ? SDL_FLIP_VERTICAL : 0);
+        b.tint = {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
+        if (!b.texture && (b.degrees != 0 || b.flip)) {
+            if (!white_) return;
+            b.texture = white_;  // a turned rectangle: a stretched white pixel
+            b.texture_w = b.texture_h = 1;
+        }
+        // A picture made at the size it is drawn lands on whole pixels, so it is copied, not
+        // resampled.
+        if (b.texture && b.degrees == 0 && std::abs(w - b.texture_w) < 1 && std::abs(h - b.texture_h) < 1) {
+            b.dst = {std::round(b.dst.x), std::round(b.dst.y), static_cast<float>(b.texture_w), static_cast<float>(b.texture_h)};
+            b.centre = {std::round(b.centre.x), std::round(b.centre.y)};
+        }
+        draws_.push_back(b);
     }
 
-    void draw_sprite(const SpriteRenderer& s, const Space& space) {
+    void add_sprite(const SpriteRenderer& s, const Space& space) {
         const Sprite& sprite = *s.sprite_ref;
         const Transform& t = s.transform();
         Vec2 scale = t.world_scale();
@@ -167,12 +294,12 @@ private:
         float h = std::abs(scale.y) * sprite.size.y * space.pixels_per_unit;
         Vec2 at = space.to_pixel(t.world_position().xy());
         if (s.tint.a <= 0 || !on_screen(at, w, h)) return;
-        SDL_Texture* tex = sprites_.get(sprite, w, h, s.game_object().path());
-        if (!tex) return;
-        blit(tex, at, w, h, sprite.pivot, t.world_rotation(), (scale.x < 0) != s.flip_x, scale.y < 0, s.tint);
+        const sdl::SpritePicture* pic = sprites_.get(sprite, w, h, s.game_object().path());
+        if (!pic) return;
+        blit(picture(*pic), at, w, h, sprite.pivot, t.world_rotation(), (scale.x < 0) != s.flip_x, scale.y < 0, s.tint);
     }
 
-    void draw_image(const Image& image, const Space& space) {
+    void add_image(const Image& image, const Space& space) {
         const Transform& t = image.transform();
         const Sprite* sprite = image.sprite_ref.get();
         Vec2 size = image.size;
@@ -189,12 +316,12 @@ private:
         float h = std::abs(scale.y) * size.y * space.pixels_per_unit;
         Vec2 at = space.to_pixel(t.world_position().xy());
         if (image.tint.a <= 0 || !on_screen(at, w, h)) return;
-        SDL_Texture* tex = sprite ? sprites_.get(*sprite, w, h, image.game_object().path()) : nullptr;
-        if (sprite && !tex) return;
-        blit(tex, at, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0, image.tint);
+        const sdl::SpritePicture* pic = sprite ? sprites_.get(*sprite, w, h, image.game_object().path()) : nullptr;
+        if (sprite && !pic) return;
+        blit(pic ? picture(*pic) : Picture{}, at, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0, image.tint);
     }
 
-    void draw_text(const Text& text, const Space& space) {
+    void add_text(const Text& text, const Space& space) {
         if (text.tint.a <= 0) return;
         const Transform& t = text.transform();
         Vec2 scale = t.world_scale();
@@ -220,10 +347,10 @@ private:
         if (scale.x < 0) dx = -dx;
         float radians = t.world_rotation() * 3.14159265f / 180;
         Vec2 centre{at.x + dx * std::cos(radians), at.y - dx * std::sin(radians)};
-        blit(pic->texture, centre, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0, text.tint);
+        blit(picture(*pic), centre, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0, text.tint);
     }
 
-    void draw_particles(const ParticleSystem& ps, const Space& space) {
+    void add_particles(const ParticleSystem& ps, const Space& space) {
         const auto& particles = ps.particles();
         Vec2 origin = ps.transform().world_position().xy();
         float side = ps.size * space.pixels_per_unit;
@@ -232,12 +359,16 @@ private:
         float aspect = 1;
         if (const Sprite* sprite = ps.particle.get()) {
             if (sprite->size.y > 0) aspect = sprite->size.x / sprite->size.y;
-            tex = sprites_.get(*sprite, side * aspect, side, ps.game_object().path());
-            if (!tex) return;
+            const sdl::SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, ps.game_object().path());
+            if (!pic) return;
+            tex = pic->texture;
         }
         float hw = side * aspect / 2, hh = side / 2;
-        verts_.clear();
-        indices_.clear();
+        sdl::Blit b;
+        b.texture = tex;
+        b.particles = true;
+        b.first_vertex = static_cast<int>(verts_.size());
+        b.first_index = static_cast<int>(indices_.size());
         for (const auto& p : particles) {
             float k = ps.lifetime > 0 ? std::clamp(p.age / ps.lifetime, 0.0f, 1.0f) : 1.0f;
             Color c{lerp(ps.start_color.r, ps.end_color.r, k), lerp(ps.start_color.g, ps.end_color.g, k),
@@ -246,17 +377,16 @@ private:
             Vec2 at = space.to_pixel(origin + p.position);
             if (!on_screen(at, hw * 2, hh * 2)) continue;
             SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-            int base = static_cast<int>(verts_.size());
+            int base = static_cast<int>(verts_.size()) - b.first_vertex;
             verts_.push_back({{at.x - hw, at.y - hh}, col, {0, 0}});
             verts_.push_back({{at.x + hw, at.y - hh}, col, {1, 0}});
             verts_.push_back({{at.x + hw, at.y + hh}, col, {1, 1}});
             verts_.push_back({{at.x - hw, at.y + hh}, col, {0, 1}});
             for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
         }
-        if (verts_.empty()) return;
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
+        b.vertices = static_cast<int>(verts_.size()) - b.first_vertex;
+        b.indices = static_cast<int>(indices_.size()) - b.first_index;
+        if (b.vertices > 0) draws_.push_back(b);
     }
 
     struct Destroy {
@@ -264,6 +394,7 @@ private:
     };
     std::unique_ptr<SDL_Renderer, Destroy> owner_;  // first, so it goes after every texture
     SDL_Renderer* renderer_;
+    SdlRendererOptions options_;
     sdl::SpriteCache sprites_;
     sdl::TextCache texts_;
     sdl::DrawList list_;
@@ -274,21 +405,44 @@ private:
     int target_w_ = 0, target_h_ = 0;
     SDL_Surface* last_frame_ = nullptr;
     bool have_frame_ = false;
-    std::vector<SDL_Vertex> verts_;
+    std::vector<sdl::Blit> draws_;  // this frame's, bottom first
+    std::vector<SDL_Vertex> verts_;  // every particle system's, in order
     std::vector<int> indices_;
+    sdl::Backdrop backdrop_;
+    SDL_Texture* backdrop_picture_ = nullptr;
+    int backdrop_w_ = 0, backdrop_h_ = 0;
+    SDL_Color backdrop_clear_{0, 0, 0, 0};
+    unsigned backdrop_released_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window) {
+namespace {
+bool software_asked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// The software renderer draws into the window's surface, which SDL otherwise backs with an
+// OpenGL texture: that loads the whole GL driver (tens of MB) only to upload each frame.
+// A plain window surface is the cheaper way to show pixels drawn on the CPU. The default
+// priority leaves an SDL_FRAMEBUFFER_ACCELERATION the user set in charge.
+void plain_window_surface() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+}  // namespace
+
+std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options) {
+    if (software_asked()) plain_window_surface();
     SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!r && window) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r && window) {
+        plain_window_surface();
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     SDL_RendererInfo info{};
     if (r && SDL_GetRendererInfo(r, &info) == 0)
         std::fprintf(stderr, "RENDER: %s (%s)\n", (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software", info.name);
     else
         std::fprintf(stderr, "RENDER: no renderer for this window (%s); nothing will be drawn\n", SDL_GetError());
-    return std::make_unique<SdlRenderer>(r);
+    return std::make_unique<SdlRenderer>(r, options);
 }
 
 }  // namespace engine

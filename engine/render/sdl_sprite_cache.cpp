@@ -18,12 +18,22 @@ namespace {
 // Released after this many frames without being drawn (about half a minute).
 constexpr unsigned kKeepFrames = 1800;
 constexpr unsigned kSweepEvery = 300;
-constexpr int kMinSide = 8;
+constexpr int kMinStepSide = 8;
 
 bool is_svg(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".svg";
+}
+
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool all_opaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -39,8 +49,10 @@ SpriteCache::~SpriteCache() { release_all(); }
 
 void SpriteCache::release_all() {
     for (auto& [key, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+    released_ += static_cast<unsigned>(entries_.size());
     entries_.clear();
+    settling_.clear();
     failed_.clear();
 }
 
@@ -50,37 +62,72 @@ void SpriteCache::set_root(std::filesystem::path root) {
     root_ = std::move(root);
 }
 
-SDL_Texture* SpriteCache::get(const Sprite& sprite, float width, float height, const std::string& user) {
+const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const std::string& user) {
     if (sprite.path.empty() || failed_.count(sprite.path)) return nullptr;
     std::filesystem::path file = root_ / sprite.path;
-    // SVGs are fit to their longer side (by the sprite's own shape), rounded up to a
-    // half-octave so a zoom or a pulse rasterises a few sizes, not one per frame.
-    int step = 0, fit_w = 0, fit_h = 0;
-    if (is_svg(file)) {
-        bool wide = sprite.size.x >= sprite.size.y;
-        float need = std::clamp(wide ? width : height, static_cast<float>(kMinSide), static_cast<float>(max_side_));
-        int half_octaves = static_cast<int>(std::ceil(2 * std::log2(need) - 1e-3));
-        int side = std::min(max_side_, static_cast<int>(std::ceil(std::pow(2.0, half_octaves / 2.0))));
-        step = wide ? half_octaves : -half_octaves;
-        (wide ? fit_w : fit_h) = side;
+    float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
+    if (!is_svg(file)) {
+        Key own{sprite.path, false, 0, 0};
+        if (const SpritePicture* p = find(own)) return p;
+        return add(own, file, aspect, user);
     }
-    auto key = std::make_pair(sprite.path, step);
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.last_used = frame_;
-        return it->second.texture;
+    auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
+    Key exact{sprite.path, false, side(width), side(height)};
+    if (const SpritePicture* p = find(exact)) return p;
+    if (!has_any(sprite.path)) return add(exact, file, aspect, user);  // first seen: at its size
+
+    // A size this sprite has no exact picture for: drawn from a step picture until the size
+    // has held for a while (it may be passing through it in a zoom).
+    Settling& s = settling_[exact];
+    if (s.frames == 0 || (s.last_seen != frame_ && s.last_seen + 1 != frame_))
+        s.frames = 1;
+    else if (s.last_seen + 1 == frame_)
+        ++s.frames;
+    s.last_seen = frame_;
+    if (s.frames >= kSettleFrames && !settled_this_frame_) {
+        settled_this_frame_ = true;
+        settling_.erase(exact);
+        return add(exact, file, aspect, user);
     }
-    std::string error;
-    SDL_Texture* t = load(file, fit_w, fit_h, error);
-    if (!t) {
-        std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", sprite.path.c_str(), user.c_str(), error.c_str());
-        failed_.insert(sprite.path);
-        return nullptr;
-    }
-    entries_[key] = {t, frame_};
-    return t;
+
+    // Fit to the longer side by the sprite's own shape, rounded up to a half-octave, so a
+    // zoom rasterises a few sizes, not one per frame.
+    bool wide = sprite.size.x >= sprite.size.y;
+    float need = std::clamp(wide ? width : height, static_cast<float>(kMinStepSide), static_cast<float>(max_side_));
+    int half_octaves = static_cast<int>(std::ceil(2 * std::log2(need) - 1e-3));
+    int fit = std::min(max_side_, static_cast<int>(std::ceil(std::pow(2.0, half_octaves / 2.0))));
+    Key step{sprite.path, true, wide ? fit : 0, wide ? 0 : fit};
+    if (const SpritePicture* p = find(step)) return p;
+    return add(step, file, aspect, user);
 }
 
-SDL_Texture* SpriteCache::load(const std::filesystem::path& file, int width, int height, std::string& error) {
+const SpritePicture* SpriteCache::find(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    it->second.last_used = frame_;
+    return &it->second.picture;
+}
+
+bool SpriteCache::has_any(const std::string& path) const {
+    auto it = entries_.lower_bound(Key{path, false, 0, 0});
+    return it != entries_.end() && it->first.path == path;
+}
+
+const SpritePicture* SpriteCache::add(const Key& key, const std::filesystem::path& file, float aspect, const std::string& user) {
+    std::string error;
+    SpritePicture picture;
+    if (!load(file, key, aspect, picture, error)) {
+        std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", key.path.c_str(), user.c_str(), error.c_str());
+        failed_.insert(key.path);
+        return nullptr;
+    }
+    Entry& e = entries_[key];
+    e = {picture, frame_};
+    return &e.picture;
+}
+
+SDL_Texture* SpriteCache::load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out,
+                               std::string& error) {
     if (!std::filesystem::is_regular_file(file)) {
         error = "no file " + file.string();
         return nullptr;
@@ -94,9 +141,19 @@ SDL_Texture* SpriteCache::load(const std::filesystem::path& file, int width, int
             error = file.string() + " is not an SVG file (no <svg> element)";
             return nullptr;
         }
+        // The SVG reader keeps the file's shape, fitting it inside the size asked for; a
+        // sprite drawn stretched gets the side it is stretched along, so the picture covers
+        // the drawn size and is only ever shrunk to it, never blown up.
+        int fit_w = key.width, fit_h = key.height;
+        if (!key.step && fit_w > 0 && fit_h > 0 && aspect > 0) {
+            if (static_cast<float>(fit_w) / static_cast<float>(fit_h) > aspect)
+                fit_h = 0;
+            else
+                fit_w = 0;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         if (rw) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
+            surface = IMG_LoadSizedSVG_RW(rw, fit_w, fit_h);
             SDL_RWclose(rw);
         }
     } else {
@@ -107,23 +164,45 @@ SDL_Texture* SpriteCache::load(const std::filesystem::path& file, int width, int
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    // In the frame's own layout, so SDL blends it on its fast path; an opaque picture goes in
+    // without its alpha byte, so that even a faded copy of it takes the fast path.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
+    if (!argb) {
+        error = std::string("cannot convert pixels: ") + SDL_GetError();
+        return nullptr;
+    }
+    bool opaque = all_opaque(argb);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) {
+        opaque = false;
+        t = SDL_CreateTextureFromSurface(renderer_, argb);
+    }
+    out = {t, argb->w, argb->h, opaque};
+    SDL_FreeSurface(argb);
     if (!t) {
         error = std::string("no texture: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
 
 void SpriteCache::end_frame() {
     ++frame_;
+    settled_this_frame_ = false;
+    std::erase_if(settling_, [&](auto& kv) { return kv.second.last_seen + 1 < frame_; });
     if (frame_ % kSweepEvery != 0) return;
     std::erase_if(entries_, [&](auto& kv) {
         if (frame_ - kv.second.last_used < kKeepFrames) return false;
-        SDL_DestroyTexture(kv.second.texture);
+        SDL_DestroyTexture(kv.second.picture.texture);
+        ++released_;
         return true;
     });
 }

@@ -1,14 +1,17 @@
-// Sprite pixels for the SDL renderer. An SVG is rasterised at the size it is drawn, rounded
-// up to a half-octave step, so it stays sharp at any scale and is rasterised once per step;
-// a PNG is loaded once at its own size. Textures unused for a while are released, so
-// long play sessions do not keep every level's art.
+// Sprite pixels for the SDL renderer. An SVG is first rasterised at exactly the size it is
+// drawn, so a still picture is copied pixel for pixel, never stretched. While a sprite's
+// drawn size keeps changing (a zoom, a pulse) it is drawn from pictures rasterised at
+// half-octave steps instead, and settles back to an exact picture once its size has been
+// the same for a few frames. A PNG is loaded once at its own size. Pictures with no
+// see-through pixel are marked opaque, so they can be drawn as plain copies. Textures
+// unused for a while are released, so long play sessions do not keep every level's art.
 #pragma once
 
+#include <compare>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,8 +22,17 @@ struct Sprite;
 
 namespace engine::sdl {
 
+struct SpritePicture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // pixels
+    bool opaque = false;        // no pixel lets what is beneath show through
+};
+
 class SpriteCache {
 public:
+    // Frames in a row a sprite is drawn at one size before it gets an exact picture.
+    static constexpr unsigned kSettleFrames = 8;
+
     explicit SpriteCache(SDL_Renderer* renderer);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -32,26 +44,45 @@ public:
 
     // Pixels of `sprite` fit to be drawn `width` × `height` screen pixels; null when the
     // file cannot be read (said once on stderr, naming `user`, the object that draws it).
-    SDL_Texture* get(const Sprite& sprite, float width, float height, const std::string& user);
+    const SpritePicture* get(const Sprite& sprite, float width, float height, const std::string& user);
 
     // Called once a frame; releases textures not drawn for a while.
     void end_frame();
     size_t size() const { return entries_.size(); }
+    // Counts textures released so far: a change means an old texture's address may be reused.
+    unsigned released() const { return released_; }
 
 private:
+    // `step`: rasterised to `width` (or `height`) rounded up to a half-octave, the other side
+    // by the file's shape. Otherwise exactly `width` × `height` (0 × 0: the file's own size).
+    struct Key {
+        std::string path;
+        bool step;
+        int width, height;
+        auto operator<=>(const Key&) const = default;
+    };
     struct Entry {
-        SDL_Texture* texture;
+        SpritePicture picture;
         unsigned last_used;
     };
-    SDL_Texture* load(const std::filesystem::path& file, int width, int height, std::string& error);
+    struct Settling {
+        unsigned frames, last_seen;
+    };
+    const SpritePicture* find(const Key& key);
+    // `aspect`: the sprite's width over its height, the file's shape.
+    const SpritePicture* add(const Key& key, const std::filesystem::path& file, float aspect, const std::string& user);
+    bool has_any(const std::string& path) const;
+    SDL_Texture* load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error);
     void release_all();
 
     SDL_Renderer* renderer_;
     std::filesystem::path root_;
     int max_side_;
     unsigned frame_ = 0;
-    // Keyed by path and size step (0 for files drawn at their own size).
-    std::map<std::pair<std::string, int>, Entry> entries_;
+    unsigned released_ = 0;
+    bool settled_this_frame_ = false;  // at most one exact picture a frame while things settle
+    std::map<Key, Entry> entries_;
+    std::map<Key, Settling> settling_;  // exact sizes drawn lately that have no picture yet
     std::set<std::string> failed_;
 };
 

@@ -79,6 +79,7 @@ void TextCache::set_asset_root(std::filesystem::path root) {
     if (root == asset_root_) return;
     asset_root_ = std::move(root);
     for (auto& [k, e] : pictures_) SDL_DestroyTexture(e.picture.texture);
+    released_ += static_cast<unsigned>(pictures_.size());
     pictures_.clear();
     close_faces();
 }
@@ -211,6 +212,7 @@ void TextCache::end_frame() {
     std::erase_if(pictures_, [&](auto& kv) {
         if (frame_ - kv.second.last_used < kKeepFrames) return false;
         if (kv.second.picture.texture) SDL_DestroyTexture(kv.second.picture.texture);
+        ++released_;
         return true;
     });
 }

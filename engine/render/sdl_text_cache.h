@@ -44,6 +44,8 @@ public:
     // Called once a frame; releases pictures not drawn lately.
     void end_frame();
     size_t size() const { return pictures_.size(); }
+    // Counts pictures released so far: a change means an old texture's address may be reused.
+    unsigned released() const { return released_; }
 
 private:
     enum Face { LatinRegular, LatinBold, ThaiRegular, ThaiBold, JapaneseRegular, JapaneseBold, KoreanRegular, KoreanBold, kFaces };
@@ -63,6 +65,7 @@ private:
     std::array<int, kFaces> face_size_{};
     std::array<bool, kFaces> face_missing_{};
     unsigned frame_ = 0;
+    unsigned released_ = 0;
     std::unordered_map<std::string, Entry> pictures_;
 };
 

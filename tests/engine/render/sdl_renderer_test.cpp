@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl_backdrop.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/ui/ui.h"
 
@@ -153,10 +154,10 @@ protected:
         return img;
     }
 
-    // Draws one frame (twice, so the cached path is the one checked) and reads it back.
+    // Draws the same frame until the pictures are cached and the still layers kept in the
+    // backdrop, so the path checked is the one a player sees most, and reads it back.
     std::unique_ptr<Picture> draw(World& w) {
-        renderer_->render(w, {kW, kH});
-        renderer_->render(w, {kW, kH});
+        for (unsigned i = 0; i < sdl::Backdrop::kStillFrames + 2; ++i) renderer_->render(w, {kW, kH});
         std::filesystem::path png = dir_ / "frame.png";
         EXPECT_TRUE(renderer_->capture_png(png, {kW, kH}));
         if (const char* keep = std::getenv("FORESIGHT_TEST_PICTURES")) {
@@ -430,30 +431,119 @@ TEST_F(SdlRendererTest, UnreadableSpritesAreSkippedAndCapturesWorkBeforeAnyFrame
     EXPECT_TRUE(near(pic->at(px(3), py(0)), rgb(kRed)));
 }
 
-TEST_F(SdlRendererTest, SpritePixelsAreMadeOncePerSizeStep) {
-    SDL_Renderer* r = SDL_CreateRenderer(SDL_CreateWindow("cache", 0, 0, 64, 64, SDL_WINDOW_HIDDEN), -1, SDL_RENDERER_SOFTWARE);
+TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMoves) {
+    SDL_Window* win = SDL_CreateWindow("cache", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     ASSERT_NE(r, nullptr);
+    write_svg("sprites/dot.svg", 100, 100, R"(<circle cx="50" cy="50" r="40" fill="#ff0000"/>)");
     {
         sdl::SpriteCache cache(r);
         cache.set_root(dir_);
         Sprite red{"sprites/red.svg", {1, 1}, {0.5f, 0.5f}};
-        SDL_Texture* a = cache.get(red, 100, 100, "test");
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(cache.get(red, 100, 100, "test"), a);
-        EXPECT_EQ(cache.get(red, 110, 110, "test"), a);  // within the same half-octave
-        SDL_Texture* b = cache.get(red, 400, 400, "test");
-        EXPECT_NE(b, a);
-        int tw = 0, th = 0;
-        SDL_QueryTexture(b, nullptr, nullptr, &tw, &th);
-        EXPECT_GE(tw, 400);
-        EXPECT_LT(tw, 400 * 1.5);
-        EXPECT_EQ(cache.size(), 2u);
+        auto size_of = [](const sdl::SpritePicture* p) { return p ? std::make_pair(p->width, p->height) : std::make_pair(-1, -1); };
+
+        // First drawn: at exactly its size, and again the same picture.
+        const sdl::SpritePicture* first = cache.get(red, 100, 100, "test");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(size_of(first), std::make_pair(100, 100));
+        EXPECT_TRUE(first->opaque);
+        EXPECT_EQ(cache.get(red, 100.3f, 99.8f, "test"), first);
+
+        // A zoom: every frame a new size, drawn from half-octave steps, no exact pictures.
+        for (int i = 0; i < 20; ++i) {
+            const sdl::SpritePicture* p = cache.get(red, 200.0f + 10 * i, 200.0f + 10 * i, "test");
+            ASSERT_NE(p, nullptr);
+            EXPECT_GE(p->width, 200 + 10 * i);
+            EXPECT_LT(p->width, (200 + 10 * i) * 1.5);
+            cache.end_frame();
+        }
+        EXPECT_LE(cache.size(), 4u);  // the first picture and two or three steps
+
+        // The zoom ends: after a few frames at one size the picture is exact again.
+        const sdl::SpritePicture* p = nullptr;
+        for (unsigned i = 0; i < sdl::SpriteCache::kSettleFrames; ++i) {
+            p = cache.get(red, 333, 333, "test");
+            cache.end_frame();
+        }
+        EXPECT_EQ(size_of(p), std::make_pair(333, 333));
+
+        // Stretched sideways: the picture covers the drawn width (it is only ever shrunk).
+        Sprite stretched{"sprites/dot.svg", {1, 1}, {0.5f, 0.5f}};
+        const sdl::SpritePicture* wide = cache.get(stretched, 300, 100, "test");
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(size_of(wide), std::make_pair(300, 300));
+        EXPECT_FALSE(wide->opaque);  // a circle: the corners show what is beneath
+
         for (int i = 0; i < 3000; ++i) cache.end_frame();
         EXPECT_EQ(cache.size(), 0u);  // not drawn for a long while
+        EXPECT_GT(cache.released(), 0u);
     }
-    SDL_Window* win = SDL_RenderGetWindow(r);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
+}
+
+// The backdrop must never show: frames drawn through it are the frames drawn layer by
+// layer, pixel for pixel, however the scene changes beneath and above the still part.
+TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
+    SDL_Window* plain_window = SDL_CreateWindow("plain", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(plain_window, nullptr);
+    {
+        std::unique_ptr<Renderer> plain = make_sdl_renderer(plain_window, {.keep_backdrop = false});
+        plain->set_asset_root(dir_);
+        write_svg("sprites/dot.svg", 100, 100, R"(<circle cx="50" cy="50" r="40" fill="#00ff00" fill-opacity="0.6"/>)");
+
+        World w;
+        Camera& cam = camera(w);
+        SpriteRenderer& ground = sprite_at(w, "red.svg", {0, -3});
+        ground.transform().set_local_scale({20, 3, 1});
+        SpriteRenderer& middle = sprite_at(w, "dot.svg", {-2, 0}, 1);
+        Canvas& c = canvas(w);
+        image_at(c, {0, 0}, {1920, 1080}, {0, 0, 0, 0.4f});  // a dimming veil, as under a panel
+        Image& card = image_at(c, {300, 0}, {300, 400}, kWhite, sprite("sprites/dot.svg"));
+        auto& sparks = w.create("Sparks");
+        auto& ps = sparks.add_component<ParticleSystem>();
+        ps.speed = 0;
+        ps.size = 0.5f;
+        ps.lifetime = 10;
+        ps.play();
+        ps.simulate(0.5f, [](void*) { return 0.5f; }, nullptr);
+
+        struct Step {
+            const char* what;
+            std::function<void(int frame)> change;
+        };
+        std::vector<Step> steps = {
+            {"all still", [](int) {}},
+            {"the top card moves", [&](int f) { card.transform().set_local_position({300.0f + 7 * f, 0, 0}); }},
+            {"a sprite beneath the veil fades", [&](int f) { middle.tint.a = 1.0f - 0.1f * static_cast<float>(f % 5); }},
+            {"the background colour changes once", [&](int f) { if (f == 2) cam.background = kBlue; }},
+            {"the camera pans", [&](int f) { cam.transform().set_local_position({0.1f * f, 0, -10}); }},
+            {"a still scene again", [](int) {}},
+        };
+        auto pixels_of = [&](Renderer& r, const char* name) {
+            std::filesystem::path png = dir_ / (std::string(name) + ".png");
+            EXPECT_TRUE(r.capture_png(png, {kW, kH}));
+            auto pic = std::make_unique<Picture>(png);
+            EXPECT_TRUE(pic->ok());
+            return pic;
+        };
+        for (const Step& step : steps) {
+            for (int f = 0; f < 8; ++f) {
+                step.change(f);
+                renderer_->render(w, {kW, kH});
+                plain->render(w, {kW, kH});
+                auto kept = pixels_of(*renderer_, "kept");
+                auto drawn = pixels_of(*plain, "drawn");
+                ASSERT_TRUE(kept->ok() && drawn->ok());
+                int differ = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) differ += kept->at(x, y) == drawn->at(x, y) ? 0 : 1;
+                ASSERT_EQ(differ, 0) << step.what << ", frame " << f;
+            }
+        }
+        ground.tint.a = 1;
+    }
+    SDL_DestroyWindow(plain_window);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// The backdrop: the leading draws of a frame that have stayed the same for a few frames,
+// kept composed in one screen-sized picture. A still background (a frozen story behind a
+// panel, a scene's painted layers) then costs one opaque copy instead of a blend per layer,
+// which is most of a frame for a software renderer. This part only decides what the picture
+// holds; the renderer draws it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace engine::sdl {
+
+// One draw as the renderer sends it to SDL: a texture (null: a plain rectangle) into `dst`,
+// turned `degrees` clockwise about `centre`, mirrored by `flip`, tinted by `tint`; or a
+// particle system's triangles (never kept in the backdrop: they move every frame).
+struct Blit {
+    SDL_Texture* texture = nullptr;
+    int texture_w = 0, texture_h = 0;
+    bool opaque = false;  // the texture has no see-through pixel
+    SDL_FRect dst{};
+    SDL_FPoint centre{};
+    double degrees = 0;
+    int flip = SDL_FLIP_NONE;
+    SDL_Color tint{255, 255, 255, 255};
+    bool particles = false;
+    int first_vertex = 0, vertices = 0, first_index = 0, indices = 0;
+};
+
+// Whether two draws put the same pixels in the same place.
+bool same_pixels(const Blit& a, const Blit& b);
+
+class Backdrop {
+public:
+    // A draw is kept once it has been the same this many frames in a row (with everything
+    // beneath it), so a moving thing is never composed only to be thrown away.
+    static constexpr unsigned kStillFrames = 3;
+
+    struct Plan {
+        size_t compose = 0;  // > 0: first redraw the picture from the first `compose` draws
+        size_t kept = 0;     // the picture stands for the first `kept` draws (0: no picture)
+    };
+
+    // This frame's draws, bottom first. `reset`: the picture no longer matches what the draws
+    // would make (a new screen size or background colour, released textures).
+    Plan plan(const std::vector<Blit>& draws, bool reset);
+    // The picture could not be made: start again.
+    void forget();
+
+private:
+    std::vector<Blit> last_;
+    std::vector<unsigned> same_for_;  // frames each leading draw has been the same
+    size_t kept_ = 0;
+};
+
+}  // namespace engine::sdl
