@@ -4,21 +4,25 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/bench_render [--frames N] [--runs N]
 //                                                                        [--shot level17.png]
 //                                                                        [--only frames|start|memory]
+//                                                                        [--driver opengl]
 //
-// 1. Frames, side by side in one process and one hidden window: (a) an empty world with a
+// 1. Frames, side by side in one process and hidden windows: (a) an empty world with a
 //    camera (clear and present), (b) Level 17 booted through the start screen and held at its
-//    turning point with the prediction panel open. Timed in alternating blocks so that a
-//    machine's drift hits both alike; each frame is the runtime's whole frame (update,
-//    animators, draw, present) and, separately, the renderer's draw and present alone.
+//    turning point with the prediction panel open, (c) the same frame drawn layer by layer
+//    (no backdrop). Timed in alternating blocks so that a machine's drift hits all alike;
+//    each frame is the runtime's whole frame (update, animators, draw, present) and,
+//    separately, the renderer's draw and present alone. Then (d) and (e): the story's frames
+//    from the level's start to its turning point, with and without the backdrop.
+//    `--driver` picks another SDL render driver for these.
 // 2. Cold start: build/foresight --frames 1 in a window, from fork to exit after its first
 //    presented frame of the start screen (so shutting down counts too), several runs, with
 //    the default renderer and with the software one.
 // 3. Peak memory: build/foresight --headless --render --via Start --scene Level17 through a
-//    prediction and its result, with both renderers; the child's peak resident set (VmHWM)
-//    from wait4.
+//    prediction and its result, with both renderers; the child's peak resident set (VmHWM),
+//    read from /proc while it runs (wait4's figure would also count this process's pages at
+//    the fork).
 #include <SDL.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,9 +155,10 @@ std::vector<double> story_frames(const std::string& data, engine::Renderer& rend
     return ms;
 }
 
-int bench_frames(int frames, const std::string& shot) {
-    // Software, and no waiting for the display: this measures drawing, not the refresh rate.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+int bench_frames(int frames, const std::string& shot, const std::string& driver) {
+    // Software unless asked otherwise, and no waiting for the display: this measures
+    // drawing, not the refresh rate.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_render: no display (%s); run it under xvfb-run\n", SDL_GetError());
@@ -165,8 +170,8 @@ int bench_frames(int frames, const std::string& shot) {
         // what a frame costs when nothing beneath stays still.
         Window game = open_window({});
         Window every = open_window({.keep_backdrop = false});
-        if (!game.renderer || !every.renderer || game.name != "software" || every.name != "software") {
-            std::fprintf(stderr, "bench_render: no software renderer in a hidden window (%s)\n", SDL_GetError());
+        if (!game.renderer || !every.renderer || game.name != driver || every.name != driver) {
+            std::fprintf(stderr, "bench_render: no %s renderer in a hidden window (%s)\n", driver.c_str(), SDL_GetError());
             return 1;
         }
 
@@ -198,7 +203,8 @@ int bench_frames(int frames, const std::string& shot) {
             time_block(level.rt, *every.renderer, block, c);
             level.rt.set_renderer(game.renderer.get());
         }
-        std::printf("Frames at %dx%d, software renderer, %zu frames each (ms: median / p90 / mean)\n", kW, kH, a.frame_ms.size());
+        std::printf("Frames at %dx%d, %s renderer, %zu frames each (ms: median / p90 / mean)\n", kW, kH, driver.c_str(),
+                    a.frame_ms.size());
         print("(a) empty world, whole frame", a.frame_ms);
         print("(b) Level 17, prediction open, whole frame", b.frame_ms);
         print("(c) the same, every layer drawn each frame", c.frame_ms);
@@ -248,7 +254,7 @@ int bench_frames(int frames, const std::string& shot) {
 struct Run {
     int status = -1;
     double wall_ms = 0;
-    long peak_kb = 0;  // ru_maxrss: the child's VmHWM
+    long peak_kb = 0;  // the child's VmHWM
 };
 
 Run run_game(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env) {
@@ -268,23 +274,33 @@ Run run_game(const std::vector<std::string>& args, const std::vector<std::pair<s
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    // VmHWM belongs to the running program: sampled until it exits, the last sample is its
+    // peak to within a few milliseconds of the end. Samples from before the exec (the forked
+    // copy of this process) do not count.
     int raw = 0;
-    rusage ru{};
-    ::wait4(pid, &raw, 0, &ru);
+    std::string proc = "/proc/" + std::to_string(pid);
+    while (::waitpid(pid, &raw, WNOHANG) == 0) {
+        std::string comm;
+        std::getline(std::ifstream(proc + "/comm"), comm);
+        if (comm != "foresight") {
+            ::usleep(500);
+            continue;
+        }
+        std::ifstream status(proc + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) r.peak_kb = std::max(r.peak_kb, std::atol(line.c_str() + 6));
+        ::usleep(2000);
+    }
     r.wall_ms = ms_since(t0);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    r.peak_kb = ru.ru_maxrss;
     return r;
 }
 
-// The game's own choice (accelerated first; under Xvfb that is OpenGL on the CPU), SDL's
-// software renderer chosen through SDL's environment hint, and the software renderer without
-// SDL's check of whether OpenGL is accelerated (that check alone loads the GL driver).
+// The game's own choice (accelerated first; under Xvfb that is Mesa's OpenGL on the CPU),
+// and SDL's software renderer chosen through SDL's environment hint (the game then shows its
+// frames through a plain window surface, without loading the GL driver).
 using Env = std::vector<std::pair<std::string, std::string>>;
-const std::vector<std::pair<const char*, Env>> kRenderers = {
-    {"default", {}},
-    {"software", {{"SDL_RENDER_DRIVER", "software"}}},
-    {"software, no GL", {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}}}};
+const std::vector<std::pair<const char*, Env>> kRenderers = {{"default", {}}, {"software", {{"SDL_RENDER_DRIVER", "software"}}}};
 
 int bench_cold_start(int runs) {
     int result = 0;
@@ -333,24 +349,25 @@ int bench_peak_memory() {
 
 int main(int argc, char** argv) {
     int frames = 600, runs = 10;
-    std::string shot, only;
+    std::string shot, only, driver = "software";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--frames") frames = std::max(60, std::atoi(argv[i + 1]));
         else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--shot") shot = argv[i + 1];
         else if (a == "--only") only = argv[i + 1];
+        else if (a == "--driver") driver = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png] [--only frames|start|memory]\n");
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png] [--only frames|start|memory] [--driver opengl]\n");
             return 2;
         }
     }
     if (argc % 2 == 0) {
-        std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png] [--only frames|start|memory]\n");
+        std::fprintf(stderr, "usage: bench_render [--frames N] [--runs N] [--shot level17.png] [--only frames|start|memory] [--driver opengl]\n");
         return 2;
     }
     int bad = 0;
-    if (only.empty() || only == "frames") bad |= bench_frames(frames, shot);
+    if (only.empty() || only == "frames") bad |= bench_frames(frames, shot, driver);
     if (only.empty() || only == "start") bad |= bench_cold_start(runs);
     if (only.empty() || only == "memory") bad |= bench_peak_memory();
     fs::remove_all(fs::temp_directory_path() / ("foresight-bench-render-" + std::to_string(::getpid())));

@@ -40,6 +40,11 @@ struct Picture {
     bool opaque = false;
 };
 Picture picture(const sdl::SpritePicture& p) { return {p.texture, p.width, p.height, p.opaque}; }
+// A sprite's tint over its picture: a flat picture is a fill of its colour.
+Color tint_over(const sdl::SpritePicture& p, Color tint) {
+    if (!p.flat) return tint;
+    return {tint.r * p.colour[0], tint.g * p.colour[1], tint.b * p.colour[2], tint.a * p.colour[3]};
+}
 Picture picture(const sdl::TextPicture& p) { return {p.texture, p.width, p.height, false}; }
 
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGB888;
@@ -213,6 +218,7 @@ private:
             return;
         }
         if (!b.texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, b.tint.r, b.tint.g, b.tint.b, b.tint.a);
             SDL_RenderFillRectF(renderer_, &b.dst);
             return;
@@ -296,7 +302,7 @@ private:
         if (s.tint.a <= 0 || !on_screen(at, w, h)) return;
         const sdl::SpritePicture* pic = sprites_.get(sprite, w, h, s.game_object().path());
         if (!pic) return;
-        blit(picture(*pic), at, w, h, sprite.pivot, t.world_rotation(), (scale.x < 0) != s.flip_x, scale.y < 0, s.tint);
+        blit(picture(*pic), at, w, h, sprite.pivot, t.world_rotation(), (scale.x < 0) != s.flip_x, scale.y < 0, tint_over(*pic, s.tint));
     }
 
     void add_image(const Image& image, const Space& space) {
@@ -318,7 +324,8 @@ private:
         if (image.tint.a <= 0 || !on_screen(at, w, h)) return;
         const sdl::SpritePicture* pic = sprite ? sprites_.get(*sprite, w, h, image.game_object().path()) : nullptr;
         if (sprite && !pic) return;
-        blit(pic ? picture(*pic) : Picture{}, at, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0, image.tint);
+        blit(pic ? picture(*pic) : Picture{}, at, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0,
+             pic ? tint_over(*pic, image.tint) : image.tint);
     }
 
     void add_text(const Text& text, const Space& space) {
@@ -361,7 +368,7 @@ private:
             if (sprite->size.y > 0) aspect = sprite->size.x / sprite->size.y;
             const sdl::SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, ps.game_object().path());
             if (!pic) return;
-            tex = pic->texture;
+            if (pic->texture) tex = pic->texture;
         }
         float hw = side * aspect / 2, hh = side / 2;
         sdl::Blit b;

@@ -9,21 +9,65 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/visual.h"
 
 namespace engine::sdl {
 
 namespace {
-// Released after this many frames without being drawn (about half a minute).
+// Released after this many frames without being drawn: about half a minute for a picture
+// at a drawn size, two seconds for one made while a size was changing. While the pictures
+// together are over the budget, the longest unused go after five seconds (a scene left
+// behind), so memory follows what is on screen rather than what was.
 constexpr unsigned kKeepFrames = 1800;
-constexpr unsigned kSweepEvery = 300;
+constexpr unsigned kKeepStepFrames = 120;
+constexpr unsigned kKeepOverBudgetFrames = 300;
+constexpr size_t kBudgetBytes = 16u << 20;
+constexpr unsigned kSweepEvery = 60;
+
+size_t bytes_of(const SpritePicture& p) { return p.texture ? static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4 : 0; }
 constexpr int kMinStepSide = 8;
 
 bool is_svg(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".svg";
+}
+
+SDL_Surface* rasterise_svg(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// The pixels as ARGB8888, the layout of the frame. The SVG reader's RGBA bytes are swapped in
+// place (a full-screen picture is tens of MB; a converted copy would double that at once).
+// The result is `surface` itself, a view of its pixels, or a converted copy; null on failure.
+SDL_Surface* as_argb(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface)) {
+        for (int y = 0; y < surface->h; ++y) {
+            Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x, p += 4) std::swap(p[0], p[2]);
+        }
+        return SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    }
+    return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+// The one colour of every pixel of an ARGB8888 surface, when there is one.
+bool one_colour(const SDL_Surface* s, Uint32& argb) {
+    argb = *static_cast<const Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] != argb) return false;
+    }
+    return true;
 }
 
 // Whether every pixel of an ARGB8888 surface is fully opaque.
@@ -52,6 +96,7 @@ void SpriteCache::release_all() {
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
     released_ += static_cast<unsigned>(entries_.size());
     entries_.clear();
+    bytes_ = 0;
     settling_.clear();
     failed_.clear();
 }
@@ -90,12 +135,23 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         return add(exact, file, aspect, user);
     }
 
-    // Fit to the longer side by the sprite's own shape, rounded up to a half-octave, so a
-    // zoom rasterises a few sizes, not one per frame.
+    // Any picture of it already big enough serves, up to twice the size (a shrinking sprite
+    // costs nothing new); else one fit to the longer side by the sprite's own shape, rounded
+    // up to an octave, so a zoom or a pop-in rasterises a few sizes, not one per frame.
     bool wide = sprite.size.x >= sprite.size.y;
     float need = std::clamp(wide ? width : height, static_cast<float>(kMinStepSide), static_cast<float>(max_side_));
-    int half_octaves = static_cast<int>(std::ceil(2 * std::log2(need) - 1e-3));
-    int fit = std::min(max_side_, static_cast<int>(std::ceil(std::pow(2.0, half_octaves / 2.0))));
+    Entry* best = nullptr;
+    for (auto it = entries_.lower_bound(Key{sprite.path, false, 0, 0}); it != entries_.end() && it->first.path == sprite.path; ++it) {
+        int have = wide ? it->second.picture.width : it->second.picture.height;
+        if (have + 0.5f >= need && have <= 2 * need && (!best || have < (wide ? best->picture.width : best->picture.height)))
+            best = &it->second;
+    }
+    if (best) {
+        best->last_used = frame_;
+        return &best->picture;
+    }
+    int octaves = static_cast<int>(std::ceil(std::log2(need) - 1e-3));
+    int fit = std::min(max_side_, 1 << std::clamp(octaves, 0, 30));
     Key step{sprite.path, true, wide ? fit : 0, wide ? 0 : fit};
     if (const SpritePicture* p = find(step)) return p;
     return add(step, file, aspect, user);
@@ -123,14 +179,14 @@ const SpritePicture* SpriteCache::add(const Key& key, const std::filesystem::pat
     }
     Entry& e = entries_[key];
     e = {picture, frame_};
+    bytes_ += bytes_of(picture);
     return &e.picture;
 }
 
-SDL_Texture* SpriteCache::load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out,
-                               std::string& error) {
+bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error) {
     if (!std::filesystem::is_regular_file(file)) {
         error = "no file " + file.string();
-        return nullptr;
+        return false;
     }
     SDL_Surface* surface = nullptr;
     if (is_svg(file)) {
@@ -139,7 +195,7 @@ SDL_Texture* SpriteCache::load(const std::filesystem::path& file, const Key& key
         // The SVG reader leaks on text it cannot parse at all; such a file is plainly no SVG.
         if (text.find("<svg") == std::string::npos) {
             error = file.string() + " is not an SVG file (no <svg> element)";
-            return nullptr;
+            return false;
         }
         // The SVG reader keeps the file's shape, fitting it inside the size asked for; a
         // sprite drawn stretched gets the side it is stretched along, so the picture covers
@@ -151,26 +207,39 @@ SDL_Texture* SpriteCache::load(const std::filesystem::path& file, const Key& key
             else
                 fit_w = 0;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        if (rw) {
-            surface = IMG_LoadSizedSVG_RW(rw, fit_w, fit_h);
-            SDL_RWclose(rw);
-        }
+        surface = rasterise_svg(text, fit_w, fit_h);
     } else {
         surface = IMG_Load(file.string().c_str());
     }
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         error = file.string() + (surface ? " has no drawable area" : std::string(" cannot be read: ") + IMG_GetError());
         if (surface) SDL_FreeSurface(surface);
-        return nullptr;
+        return false;
     }
     // In the frame's own layout, so SDL blends it on its fast path; an opaque picture goes in
-    // without its alpha byte, so that even a faded copy of it takes the fast path.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
+    // without its alpha byte, so that even a faded copy of it takes the fast path; a picture
+    // of one colour (a veil, a night sky) needs no texture at all.
+    SDL_Surface* argb = as_argb(surface);
+    auto release = [&] {
+        if (argb && argb != surface) SDL_FreeSurface(argb);
+        SDL_FreeSurface(surface);
+    };
     if (!argb) {
         error = std::string("cannot convert pixels: ") + SDL_GetError();
-        return nullptr;
+        release();
+        return false;
+    }
+    out = {};
+    out.width = argb->w;
+    out.height = argb->h;
+    Uint32 colour = 0;
+    if (one_colour(argb, colour)) {
+        release();
+        out.flat = true;
+        const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
+        for (int i = 0; i < 4; ++i) out.colour[i] = static_cast<float>((colour >> shifts[i]) & 0xFF) / 255;
+        out.opaque = (colour >> 24) == 0xFF;
+        return true;
     }
     bool opaque = all_opaque(argb);
     SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
@@ -183,15 +252,16 @@ SDL_Texture* SpriteCache::load(const std::filesystem::path& file, const Key& key
         opaque = false;
         t = SDL_CreateTextureFromSurface(renderer_, argb);
     }
-    out = {t, argb->w, argb->h, opaque};
-    SDL_FreeSurface(argb);
+    release();
+    out.texture = t;
+    out.opaque = opaque;
     if (!t) {
         error = std::string("no texture: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
+    return true;
 }
 
 void SpriteCache::end_frame() {
@@ -199,12 +269,25 @@ void SpriteCache::end_frame() {
     settled_this_frame_ = false;
     std::erase_if(settling_, [&](auto& kv) { return kv.second.last_seen + 1 < frame_; });
     if (frame_ % kSweepEvery != 0) return;
-    std::erase_if(entries_, [&](auto& kv) {
-        if (frame_ - kv.second.last_used < kKeepFrames) return false;
-        SDL_DestroyTexture(kv.second.picture.texture);
+    auto release = [&](std::map<Key, Entry>::iterator it) {
+        if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+        bytes_ -= bytes_of(it->second.picture);
         ++released_;
-        return true;
-    });
+        return entries_.erase(it);
+    };
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.last_used >= (it->first.step ? kKeepStepFrames : kKeepFrames))
+            it = release(it);
+        else
+            ++it;
+    }
+    while (bytes_ > kBudgetBytes) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.picture.texture && (oldest == entries_.end() || it->second.last_used < oldest->second.last_used)) oldest = it;
+        if (oldest == entries_.end() || frame_ - oldest->second.last_used < kKeepOverBudgetFrames) break;
+        release(oldest);
+    }
 }
 
 }  // namespace engine::sdl

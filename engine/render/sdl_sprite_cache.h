@@ -1,10 +1,14 @@
-// Sprite pixels for the SDL renderer. An SVG is first rasterised at exactly the size it is
-// drawn, so a still picture is copied pixel for pixel, never stretched. While a sprite's
-// drawn size keeps changing (a zoom, a pulse) it is drawn from pictures rasterised at
-// half-octave steps instead, and settles back to an exact picture once its size has been
-// the same for a few frames. A PNG is loaded once at its own size. Pictures with no
-// see-through pixel are marked opaque, so they can be drawn as plain copies. Textures
-// unused for a while are released, so long play sessions do not keep every level's art.
+// Sprite pixels for the SDL renderer.
+// - An SVG is first rasterised at exactly the size it is drawn, so a still picture is
+//   copied pixel for pixel, never stretched. While a sprite's drawn size keeps changing (a
+//   zoom, a pop-in) it is drawn from a picture of it up to twice as big, or one rasterised
+//   at an octave step, and settles back to an exact picture once its size has held for a
+//   few frames. A PNG is loaded once at its own size.
+// - Pictures with no see-through pixel are marked opaque, so they can be drawn as plain
+//   copies; pictures of one flat colour become fills and keep no texture at all.
+// - Pictures not drawn for a while are released: in-between sizes after two seconds, the
+//   rest after half a minute, or after five seconds while all of them together are over a
+//   budget (a scene left behind), so memory follows what is on screen.
 #pragma once
 
 #include <compare>
@@ -23,9 +27,13 @@ struct Sprite;
 namespace engine::sdl {
 
 struct SpritePicture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels
-    bool opaque = false;        // no pixel lets what is beneath show through
+    SDL_Texture* texture = nullptr;  // null for a flat picture
+    int width = 0, height = 0;       // pixels
+    bool opaque = false;             // no pixel lets what is beneath show through
+    // Every pixel the same colour (a veil, a flash, a night sky): no texture is made, the
+    // renderer fills the rectangle with `colour` instead.
+    bool flat = false;
+    float colour[4] = {1, 1, 1, 1};
 };
 
 class SpriteCache {
@@ -49,11 +57,12 @@ public:
     // Called once a frame; releases textures not drawn for a while.
     void end_frame();
     size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
     // Counts textures released so far: a change means an old texture's address may be reused.
     unsigned released() const { return released_; }
 
 private:
-    // `step`: rasterised to `width` (or `height`) rounded up to a half-octave, the other side
+    // `step`: rasterised to `width` (or `height`) rounded up to an octave, the other side
     // by the file's shape. Otherwise exactly `width` × `height` (0 × 0: the file's own size).
     struct Key {
         std::string path;
@@ -72,7 +81,7 @@ private:
     // `aspect`: the sprite's width over its height, the file's shape.
     const SpritePicture* add(const Key& key, const std::filesystem::path& file, float aspect, const std::string& user);
     bool has_any(const std::string& path) const;
-    SDL_Texture* load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error);
+    bool load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error);
     void release_all();
 
     SDL_Renderer* renderer_;
@@ -80,6 +89,7 @@ private:
     int max_side_;
     unsigned frame_ = 0;
     unsigned released_ = 0;
+    size_t bytes_ = 0;  // in textures
     bool settled_this_frame_ = false;  // at most one exact picture a frame while things settle
     std::map<Key, Entry> entries_;
     std::map<Key, Settling> settling_;  // exact sizes drawn lately that have no picture yet

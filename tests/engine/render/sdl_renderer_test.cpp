@@ -449,15 +449,16 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         EXPECT_TRUE(first->opaque);
         EXPECT_EQ(cache.get(red, 100.3f, 99.8f, "test"), first);
 
-        // A zoom: every frame a new size, drawn from half-octave steps, no exact pictures.
+        // A zoom: every frame a new size, drawn from pictures at least as big and at most
+        // twice, a few octave steps, no exact pictures.
         for (int i = 0; i < 20; ++i) {
-            const sdl::SpritePicture* p = cache.get(red, 200.0f + 10 * i, 200.0f + 10 * i, "test");
+            const sdl::SpritePicture* p = cache.get(red, 150.0f + 15 * i, 150.0f + 15 * i, "test");
             ASSERT_NE(p, nullptr);
-            EXPECT_GE(p->width, 200 + 10 * i);
-            EXPECT_LT(p->width, (200 + 10 * i) * 1.5);
+            EXPECT_GE(p->width, 150 + 15 * i);
+            EXPECT_LE(p->width, (150 + 15 * i) * 2);
             cache.end_frame();
         }
-        EXPECT_LE(cache.size(), 4u);  // the first picture and two or three steps
+        EXPECT_EQ(cache.size(), 3u);  // the first picture, 256 and 512
 
         // The zoom ends: after a few frames at one size the picture is exact again.
         const sdl::SpritePicture* p = nullptr;
@@ -466,6 +467,12 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
             cache.end_frame();
         }
         EXPECT_EQ(size_of(p), std::make_pair(333, 333));
+        // The in-between pictures go a couple of seconds after the zoom; the still ones stay.
+        for (int i = 0; i < 200; ++i) {
+            cache.get(red, 333, 333, "test");
+            cache.end_frame();
+        }
+        EXPECT_EQ(cache.size(), 2u);
 
         // Stretched sideways: the picture covers the drawn width (it is only ever shrunk).
         Sprite stretched{"sprites/dot.svg", {1, 1}, {0.5f, 0.5f}};
@@ -474,12 +481,49 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         EXPECT_EQ(size_of(wide), std::make_pair(300, 300));
         EXPECT_FALSE(wide->opaque);  // a circle: the corners show what is beneath
 
+        // A large picture of one colour is a fill: no texture, its colour kept.
+        Sprite green{"sprites/green.svg", {1, 1}, {0.5f, 0.5f}};
+        const sdl::SpritePicture* veil = cache.get(green, 900, 700, "test");
+        ASSERT_NE(veil, nullptr);
+        EXPECT_TRUE(veil->flat);
+        EXPECT_EQ(veil->texture, nullptr);
+        EXPECT_FLOAT_EQ(veil->colour[0], 0);
+        EXPECT_FLOAT_EQ(veil->colour[1], 1);
+        EXPECT_FLOAT_EQ(veil->colour[3], 1);
+        Sprite halves{"sprites/halves.svg", {2, 1}, {0.5f, 0.5f}};
+        const sdl::SpritePicture* two = cache.get(halves, 1200, 600, "test");
+        ASSERT_NE(two, nullptr);
+        EXPECT_FALSE(two->flat);
+        EXPECT_NE(two->texture, nullptr);
+
         for (int i = 0; i < 3000; ++i) cache.end_frame();
         EXPECT_EQ(cache.size(), 0u);  // not drawn for a long while
         EXPECT_GT(cache.released(), 0u);
     }
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
+}
+
+TEST_F(SdlRendererTest, LargeFlatPicturesAreDrawnAsTintedFills) {
+    World w;
+    camera(w);
+    // A 12×8-unit veil (432×288 pixels, big enough to be a fill), half-transparent blue.
+    SpriteRenderer& veil = sprite_at(w, "white.svg", {-2, 0});
+    veil.sprite_ref = sprite("sprites/white.svg", {12, 8});
+    veil.tint = {0, 0, 1, 0.5f};
+    // The same turned a quarter: now 8 wide and 12 high, over the veil's right edge.
+    SpriteRenderer& turned = sprite_at(w, "red.svg", {6, 0}, 1);
+    turned.sprite_ref = sprite("sprites/red.svg", {12, 8});
+    turned.transform().set_euler_angles({0, 0, 90});
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    Rgb mixed{26, 26, 153};  // 0.2 grey under half blue
+    EXPECT_TRUE(near(pic->at(px(-2), py(0)), mixed)) << pic->at(px(-2), py(0));
+    EXPECT_TRUE(near(pic->at(px(-7.5f), py(3.5f)), mixed));
+    EXPECT_TRUE(near(pic->at(px(-8.5f), py(0)), rgb(kBackground)));
+    EXPECT_TRUE(near(pic->at(px(6), py(4.5f)), rgb(kRed))) << pic->at(px(6), py(4.5f));
+    EXPECT_TRUE(near(pic->at(px(6), py(-4.5f)), rgb(kRed)));
+    EXPECT_TRUE(near(pic->at(px(1.5f), py(0)), mixed));  // left of the turned one's 8-unit width
 }
 
 // The backdrop must never show: frames drawn through it are the frames drawn layer by
