@@ -12,16 +12,31 @@ bool same_pixels(const Blit& a, const Blit& b) {
 }
 
 Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset) {
+    ++frame_;
     // How many leading draws are as they were last frame.
     size_t same = 0;
     while (same < draws.size() && same < last_.size() && same_pixels(draws[same], last_[same])) ++same;
     same_for_.resize(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) same_for_[i] = i < same ? same_for_[i] + 1 : 1;
+    own_same_for_.resize(draws.size());
+    restless_until_.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        same_for_[i] = i < same ? same_for_[i] + 1 : 1;
+        bool was_there = i < last_.size();
+        if (was_there && same_pixels(draws[i], last_[i])) {
+            ++own_same_for_[i];
+            continue;
+        }
+        // The same picture moving again after a rest; a different one here is a different
+        // draw (the list grew or shrank beneath it).
+        if (was_there && draws[i].texture == last_[i].texture && own_same_for_[i] >= kStillFrames)
+            restless_until_[i] = frame_ + kRestlessFrames;
+        own_same_for_[i] = 1;
+    }
     last_ = draws;
 
     if (reset || same < kept_) kept_ = 0;
     size_t still = 0;
-    while (still < draws.size() && same_for_[still] >= kStillFrames) ++still;
+    while (still < draws.size() && same_for_[still] >= kStillFrames && frame_ >= restless_until_[still]) ++still;
 
     Plan p;
     if (still > kept_) {
@@ -36,6 +51,8 @@ void Backdrop::forget() {
     kept_ = 0;
     last_.clear();
     same_for_.clear();
+    own_same_for_.clear();
+    restless_until_.clear();
 }
 
 }  // namespace engine::sdl

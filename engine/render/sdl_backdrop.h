@@ -36,6 +36,10 @@ public:
     // A draw is kept once it has been the same this many frames in a row (with everything
     // beneath it), so a moving thing is never composed only to be thrown away.
     static constexpr unsigned kStillFrames = 3;
+    // A picture that moves again after resting (a nodding arrow, a blinking light) is not
+    // kept for this many frames after each move, so it does not remake the picture twice
+    // a beat.
+    static constexpr unsigned kRestlessFrames = 120;
 
     struct Plan {
         size_t compose = 0;  // > 0: first redraw the picture from the first `compose` draws
@@ -50,7 +54,10 @@ public:
 
 private:
     std::vector<Blit> last_;
-    std::vector<unsigned> same_for_;  // frames each leading draw has been the same
+    std::vector<unsigned> same_for_;        // frames each draw has been the same, with all beneath
+    std::vector<unsigned> own_same_for_;    // frames each draw has been the same, by itself
+    std::vector<unsigned> restless_until_;  // frame before which each draw is not kept
+    unsigned frame_ = 0;
     size_t kept_ = 0;
 };
 

@@ -48,6 +48,9 @@ Color tint_over(const sdl::SpritePicture& p, Color tint) {
 Picture picture(const sdl::TextPicture& p) { return {p.texture, p.width, p.height, false}; }
 
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGB888;
+// Fills at least this many pixels are drawn as veils in software (see `veil`).
+constexpr float kVeilArea = 256 * 256;
+constexpr int kVeilRows = 32;
 
 // Text is set at the pixel size it shows; past this it is drawn larger instead.
 constexpr float kMaxTextPixels = 512;
@@ -60,6 +63,8 @@ public:
         set_asset_root(FORESIGHT_ASSET_DIR);
         if (!renderer_) return;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
         if (white) {
             SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
@@ -73,6 +78,7 @@ public:
         if (last_frame_) SDL_FreeSurface(last_frame_);
         if (target_) SDL_DestroyTexture(target_);
         if (backdrop_picture_) SDL_DestroyTexture(backdrop_picture_);
+        if (veil_) SDL_DestroyTexture(veil_);
         if (white_) SDL_DestroyTexture(white_);
     }
 
@@ -218,6 +224,7 @@ private:
             return;
         }
         if (!b.texture) {
+            if (b.tint.a < 255 && software_ && b.dst.w * b.dst.h >= kVeilArea && veil(b)) return;
             SDL_SetRenderDrawBlendMode(renderer_, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, b.tint.r, b.tint.g, b.tint.b, b.tint.a);
             SDL_RenderFillRectF(renderer_, &b.dst);
@@ -230,6 +237,34 @@ private:
             copy_on_screen(b);
         else
             SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
+    }
+
+    // A large see-through fill (a veil over the scene, a fade) drawn in software as copies of
+    // a strip of its colour: SDL blends a faded copy of an opaque picture about three times
+    // faster than it blends a fill. False when the strip cannot be made.
+    bool veil(const sdl::Blit& b) {
+        int x0 = std::max(0, static_cast<int>(b.dst.x)), y0 = std::max(0, static_cast<int>(b.dst.y));
+        int x1 = std::min(static_cast<int>(screen_.x), static_cast<int>(b.dst.x + b.dst.w));
+        int y1 = std::min(static_cast<int>(screen_.y), static_cast<int>(b.dst.y + b.dst.h));
+        if (x1 <= x0 || y1 <= y0) return true;
+        Uint32 colour = (Uint32{b.tint.r} << 16) | (Uint32{b.tint.g} << 8) | b.tint.b;
+        if (!veil_ || veil_colour_ != colour || veil_w_ < x1 - x0) {
+            if (veil_) SDL_DestroyTexture(veil_);
+            veil_w_ = std::max(x1 - x0, static_cast<int>(screen_.x));
+            veil_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, veil_w_, kVeilRows);
+            if (!veil_) return false;
+            std::vector<Uint32> row(static_cast<size_t>(veil_w_) * kVeilRows, colour);
+            SDL_UpdateTexture(veil_, nullptr, row.data(), veil_w_ * 4);
+            SDL_SetTextureBlendMode(veil_, SDL_BLENDMODE_BLEND);
+            veil_colour_ = colour;
+        }
+        SDL_SetTextureAlphaMod(veil_, b.tint.a);
+        for (int y = y0; y < y1; y += kVeilRows) {
+            SDL_Rect src{0, 0, x1 - x0, std::min(kVeilRows, y1 - y)};
+            SDL_Rect dst{x0, y, src.w, src.h};
+            SDL_RenderCopy(renderer_, veil_, &src, &dst);
+        }
+        return true;
     }
 
     // Copies only the texels that land on the screen.
@@ -407,6 +442,10 @@ private:
     sdl::DrawList list_;
     Vec2 screen_;
     SDL_Texture* white_ = nullptr;
+    bool software_ = false;
+    SDL_Texture* veil_ = nullptr;  // a strip of one colour, for veils in software
+    Uint32 veil_colour_ = 0;
+    int veil_w_ = 0;
     bool targets_ = true;
     SDL_Texture* target_ = nullptr;
     int target_w_ = 0, target_h_ = 0;

@@ -46,19 +46,37 @@ TEST(Backdrop, KeepsWhatHasStayedStillAndLetsGoOfWhatChanged) {
     EXPECT_EQ(p.compose, 4u);
     EXPECT_EQ(p.kept, 4u);
 
-    // A draw beneath changes: nothing is kept until what is still has been still a while.
+    // A draw beneath moves after resting: the one under it is kept at once; it and what is
+    // above it only once it has rested a while (it may be nodding).
     p = b.plan(draws(5, 1, 1), false);
-    EXPECT_EQ(p.compose, 1u);  // the bottom draw alone had been still long enough
+    EXPECT_EQ(p.compose, 1u);
     EXPECT_EQ(p.kept, 1u);
     EXPECT_EQ(b.plan(draws(5, 1, 1), false).kept, 1u);
-    p = b.plan(draws(5, 1, 1), false);
-    EXPECT_EQ(p.compose, 5u);
+    for (unsigned f = 0; f < Backdrop::kRestlessFrames; ++f) p = b.plan(draws(5, 1, 1), false);
     EXPECT_EQ(p.kept, 5u);
 
     // Fewer draws: the picture stood for more than there is; the three left make a new one.
     p = b.plan(draws(3, 1, 1), false);
     EXPECT_EQ(p.compose, 3u);
     EXPECT_EQ(p.kept, 3u);
+}
+
+TEST(Backdrop, APictureThatMovesOnAndOffIsLeftOutSoThePictureIsNotRemadeEachBeat) {
+    Backdrop b;
+    // Draw 3 of 5 nods: one frame up every 20, as an arrow beckoning.
+    int composed = 0;
+    size_t kept = 0;
+    for (int f = 0; f < 400; ++f) {
+        Backdrop::Plan p = b.plan(draws(5, 3, f % 20 == 10 ? 5.0f : 0.0f), false);
+        composed += p.compose > 0 ? 1 : 0;
+        kept = p.kept;
+    }
+    EXPECT_LE(composed, 3);
+    EXPECT_EQ(kept, 3u);  // what lies beneath the nodding draw stays kept
+
+    // Once it rests for good, it is kept again after a while.
+    for (unsigned f = 0; f < Backdrop::kRestlessFrames + Backdrop::kStillFrames; ++f) kept = b.plan(draws(5), false).kept;
+    EXPECT_EQ(kept, 5u);
 }
 
 TEST(Backdrop, NeverKeepsParticlesNorAnythingAboveThem) {
