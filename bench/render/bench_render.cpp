@@ -16,9 +16,9 @@
 //    `--driver` picks another SDL render driver for these.
 // 2. Cold start: build/foresight --frames 1 in a window, from fork to exit after its first
 //    presented frame of the start screen (so shutting down counts too), several runs, with
-//    the default renderer and with the software one.
+//    the game's choice of renderer, with the software one and with OpenGL.
 // 3. Peak memory: build/foresight --headless --render --via Start --scene Level17 through a
-//    prediction and its result, with both renderers; the child's peak resident set (VmHWM),
+//    prediction and its result, with the same three; the child's peak resident set (VmHWM),
 //    read from /proc while it runs (wait4's figure would also count this process's pages at
 //    the fork).
 #include <SDL.h>
@@ -296,11 +296,13 @@ Run run_game(const std::vector<std::string>& args, const std::vector<std::pair<s
     return r;
 }
 
-// The game's own choice (accelerated first; under Xvfb that is Mesa's OpenGL on the CPU),
-// and SDL's software renderer chosen through SDL's environment hint (the game then shows its
-// frames through a plain window surface, without loading the GL driver).
+// The game's own choice (accelerated when the machine has a graphics card; under Xvfb the
+// only OpenGL is Mesa's llvmpipe on the CPU, which the game passes over for SDL's software
+// renderer), SDL's software renderer asked for through SDL's environment hint, and OpenGL
+// asked for the same way (llvmpipe here).
 using Env = std::vector<std::pair<std::string, std::string>>;
-const std::vector<std::pair<const char*, Env>> kRenderers = {{"default", {}}, {"software", {{"SDL_RENDER_DRIVER", "software"}}}};
+const std::vector<std::pair<const char*, Env>> kRenderers = {
+    {"default", {}}, {"software", {{"SDL_RENDER_DRIVER", "software"}}}, {"opengl", {{"SDL_RENDER_DRIVER", "opengl"}}}};
 
 int bench_cold_start(int runs) {
     int result = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -474,11 +475,37 @@ bool software_asked() {
 // A plain window surface is the cheaper way to show pixels drawn on the CPU. The default
 // priority leaves an SDL_FRAMEBUFFER_ACCELERATION the user set in charge.
 void plain_window_surface() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+
+// The name of the OpenGL implementation behind `r` when it rasterises on the CPU (Mesa's
+// llvmpipe or softpipe, on machines without a graphics card or in a virtual display): SDL
+// counts it as accelerated, but for this game SDL's own software renderer is faster, starts
+// sooner and needs a fraction of the memory. Empty for real hardware and other renderers.
+std::string gl_on_cpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string || !SDL_GL_GetCurrentContext()) return {};
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+    if (!name) return {};
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (SDL_strstr(name, cpu)) return name;
+    return {};
+}
 }  // namespace
 
 std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options) {
     if (software_asked()) plain_window_surface();
     SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        if (std::string cpu = gl_on_cpu(r); !cpu.empty()) {
+            std::fprintf(stderr, "RENDER: OpenGL here is %s, drawn on the CPU; drawing with SDL's software renderer instead\n",
+                         cpu.c_str());
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    }
     if (!r && window) {
         plain_window_surface();
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
