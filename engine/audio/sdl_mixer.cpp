@@ -1,4 +1,5 @@
 #include "engine/audio/sdl_mixer.h"
+#include "engine/audio/sound_reach.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -28,6 +29,10 @@ void halt(int channel) {
 }  // namespace
 
 std::unique_ptr<Mixer> make_sdl_mixer(std::filesystem::path assets_root) {
+    if (!may_have_sound(this_machine())) {
+        std::cerr << "AUDIO: no sound device (no sound card and no sound server); playing silently\n";
+        return std::make_unique<NullMixer>();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "AUDIO: no sound device (" << SDL_GetError() << "); playing silently\n";
         return std::make_unique<NullMixer>();
