@@ -4,13 +4,6 @@
 
 namespace engine::sdl {
 
-bool same_pixels(const Blit& a, const Blit& b) {
-    if (a.particles || b.particles) return false;
-    return a.texture == b.texture && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
-           a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.degrees == b.degrees && a.flip == b.flip &&
-           a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a;
-}
-
 Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset) {
     ++frame_;
     // How many leading draws are as they were last frame.

@@ -5,31 +5,12 @@
 // holds; the renderer draws it.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstddef>
 #include <vector>
 
+#include "engine/render/sdl_blit.h"
+
 namespace engine::sdl {
-
-// One draw as the renderer sends it to SDL: a texture (null: a plain rectangle) into `dst`,
-// turned `degrees` clockwise about `centre`, mirrored by `flip`, tinted by `tint`; or a
-// particle system's triangles (never kept in the backdrop: they move every frame).
-struct Blit {
-    SDL_Texture* texture = nullptr;
-    int texture_w = 0, texture_h = 0;
-    bool opaque = false;  // the texture has no see-through pixel
-    SDL_FRect dst{};
-    SDL_FPoint centre{};
-    double degrees = 0;
-    int flip = SDL_FLIP_NONE;
-    SDL_Color tint{255, 255, 255, 255};
-    bool particles = false;
-    int first_vertex = 0, vertices = 0, first_index = 0, indices = 0;
-};
-
-// Whether two draws put the same pixels in the same place.
-bool same_pixels(const Blit& a, const Blit& b);
 
 class Backdrop {
 public:

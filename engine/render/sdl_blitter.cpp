@@ -1,0 +1,96 @@
+#include "engine/render/sdl_blitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+// Fills at least this many pixels are drawn as veils in software.
+constexpr float kVeilArea = 256 * 256;
+constexpr int kVeilRows = 32;
+}  // namespace
+
+Blitter::Blitter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Blitter::~Blitter() {
+    if (veil_) SDL_DestroyTexture(veil_);
+}
+
+void Blitter::send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Vec2 screen) {
+    if (b.particles) {
+        SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(b.texture, 255);
+        SDL_RenderGeometry(renderer_, b.texture, vertices.data() + b.first_vertex, b.vertices, indices.data() + b.first_index,
+                           b.indices);
+        return;
+    }
+    if (!b.texture) {
+        if (b.tint.a < 255 && software_ && b.dst.w * b.dst.h >= kVeilArea && veil(b, screen)) return;
+        SDL_SetRenderDrawBlendMode(renderer_, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, b.tint.r, b.tint.g, b.tint.b, b.tint.a);
+        SDL_RenderFillRectF(renderer_, &b.dst);
+        return;
+    }
+    SDL_SetTextureColorMod(b.texture, b.tint.r, b.tint.g, b.tint.b);
+    SDL_SetTextureAlphaMod(b.texture, b.tint.a);
+    if (b.opaque) SDL_SetTextureBlendMode(b.texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (b.degrees == 0 && b.flip == SDL_FLIP_NONE)
+        copy_on_screen(b, screen);
+    else
+        SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
+}
+
+// Copies only the texels that land on the screen.
+void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
+    const SDL_FRect& d = b.dst;
+    float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
+    float x1 = std::min(d.x + d.w, screen.x), y1 = std::min(d.y + d.h, screen.y);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (x0 == d.x && y0 == d.y && x1 == d.x + d.w && y1 == d.y + d.h) {
+        SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
+        return;
+    }
+    // Whole texels outward from the visible part, and where exactly they land.
+    float sx = b.texture_w / d.w, sy = b.texture_h / d.h;
+    int u0 = std::clamp(static_cast<int>(std::floor((x0 - d.x) * sx)), 0, b.texture_w);
+    int v0 = std::clamp(static_cast<int>(std::floor((y0 - d.y) * sy)), 0, b.texture_h);
+    int u1 = std::clamp(static_cast<int>(std::ceil((x1 - d.x) * sx)), 0, b.texture_w);
+    int v1 = std::clamp(static_cast<int>(std::ceil((y1 - d.y) * sy)), 0, b.texture_h);
+    if (u1 <= u0 || v1 <= v0) return;
+    SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+    SDL_FRect dst{d.x + u0 / sx, d.y + v0 / sy, (u1 - u0) / sx, (v1 - v0) / sy};
+    SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
+}
+
+// A large see-through fill as copies of a strip of its colour; false when the strip cannot
+// be made (the caller fills instead).
+bool Blitter::veil(const Blit& b, Vec2 screen) {
+    int x0 = std::max(0, static_cast<int>(b.dst.x)), y0 = std::max(0, static_cast<int>(b.dst.y));
+    int x1 = std::min(static_cast<int>(screen.x), static_cast<int>(b.dst.x + b.dst.w));
+    int y1 = std::min(static_cast<int>(screen.y), static_cast<int>(b.dst.y + b.dst.h));
+    if (x1 <= x0 || y1 <= y0) return true;
+    Uint32 colour = (Uint32{b.tint.r} << 16) | (Uint32{b.tint.g} << 8) | b.tint.b;
+    if (!veil_ || veil_colour_ != colour || veil_w_ < x1 - x0) {
+        if (veil_) SDL_DestroyTexture(veil_);
+        veil_w_ = std::max(x1 - x0, static_cast<int>(screen.x));
+        veil_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, veil_w_, kVeilRows);
+        if (!veil_) return false;
+        std::vector<Uint32> strip(static_cast<size_t>(veil_w_) * kVeilRows, colour);
+        SDL_UpdateTexture(veil_, nullptr, strip.data(), veil_w_ * 4);
+        SDL_SetTextureBlendMode(veil_, SDL_BLENDMODE_BLEND);
+        veil_colour_ = colour;
+    }
+    SDL_SetTextureAlphaMod(veil_, b.tint.a);
+    for (int y = y0; y < y1; y += kVeilRows) {
+        SDL_Rect src{0, 0, x1 - x0, std::min(kVeilRows, y1 - y)};
+        SDL_Rect dst{x0, y, src.w, src.h};
+        SDL_RenderCopy(renderer_, veil_, &src, &dst);
+    }
+    return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,40 @@
+// Sends Blits (sdl_blit.h) to SDL, in the forms SDL draws fastest. Unturned, unmirrored
+// pictures take SDL's plain copy, cut to the screen, which the software renderer does
+// without the intermediate pictures a turned or stretched-past-the-edge copy needs; opaque
+// pictures are copied without blending when untinted; plain rectangles are fills, and in
+// software a large see-through fill (a veil, a fade) is drawn as copies of a strip of its
+// colour, which SDL blends about three times faster than a fill.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/sdl_blit.h"
+
+namespace engine::sdl {
+
+class Blitter {
+public:
+    explicit Blitter(SDL_Renderer* renderer);
+    ~Blitter();
+    Blitter(const Blitter&) = delete;
+    Blitter& operator=(const Blitter&) = delete;
+
+    // Draws `b` on the renderer's current target, a frame of `screen` pixels; particle Blits
+    // index into `vertices` and `indices`.
+    void send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Vec2 screen);
+
+private:
+    void copy_on_screen(const Blit& b, Vec2 screen);
+    bool veil(const Blit& b, Vec2 screen);
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    SDL_Texture* veil_ = nullptr;  // a strip of one colour
+    Uint32 veil_colour_ = 0;
+    int veil_w_ = 0;
+};
+
+}  // namespace engine::sdl

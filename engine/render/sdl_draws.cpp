@@ -1,0 +1,191 @@
+#include "engine/render/sdl_draws.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/render/render.h"
+#include "engine/render/sdl_draw_list.h"
+#include "engine/render/sdl_sprite_cache.h"
+#include "engine/render/sdl_text_cache.h"
+#include "engine/ui/ui.h"
+
+namespace engine::sdl {
+
+namespace {
+// Text is set at the pixel size it shows; past this it is drawn larger instead.
+constexpr float kMaxTextPixels = 512;
+
+// A sprite's tint over its picture: a flat picture is a fill of its colour.
+Color tint_over(const SpritePicture& p, Color tint) {
+    if (!p.flat) return tint;
+    return {tint.r * p.colour[0], tint.g * p.colour[1], tint.b * p.colour[2], tint.a * p.colour[3]};
+}
+}  // namespace
+
+// What a draw shows: a sprite's or text's texture, or none for a plain rectangle.
+struct Draws::Picture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;
+    static Picture of(const SpritePicture& p) { return {p.texture, p.width, p.height, p.opaque}; }
+    static Picture of(const TextPicture& p) { return {p.texture, p.width, p.height, false}; }
+};
+
+void Draws::build(const DrawList& list, Vec2 screen) {
+    screen_ = screen;
+    blits_.clear();
+    vertices_.clear();
+    indices_.clear();
+    for (const DrawItem& item : list.items()) {
+        switch (item.kind) {
+            case DrawKind::Sprite: add_sprite(static_cast<SpriteRenderer&>(*item.component), item.space); break;
+            case DrawKind::Image: add_image(static_cast<Image&>(*item.component), item.space); break;
+            case DrawKind::Text: add_text(static_cast<Text&>(*item.component), item.space); break;
+            case DrawKind::Particles: add_particles(static_cast<ParticleSystem&>(*item.component), item.space); break;
+        }
+    }
+}
+
+// Whether a picture `w` × `h` pixels whose pivot is at `at` can touch the screen (turned any
+// way, no corner is further from the pivot than w + h).
+bool Draws::on_screen(Vec2 at, float w, float h) const {
+    float r = w + h;
+    return w > 0.01f && h > 0.01f && at.x + r >= 0 && at.x - r <= screen_.x && at.y + r >= 0 && at.y - r <= screen_.y;
+}
+
+// Adds a draw of `picture` (no texture: a plain rectangle) `w` × `h` pixels with its pivot
+// (0..1 from the bottom-left) at pixel `at`, turned `degrees` counter-clockwise.
+void Draws::add(const Picture& picture, Vec2 at, float w, float h, Vec2 pivot, float degrees, bool mirror_x, bool mirror_y,
+                Color tint) {
+    if (tint.a <= 0) return;
+    float px = mirror_x ? 1 - pivot.x : pivot.x;
+    float py = mirror_y ? 1 - pivot.y : pivot.y;
+    Blit b;
+    b.texture = picture.texture;
+    b.texture_w = picture.width;
+    b.texture_h = picture.height;
+    b.opaque = picture.opaque;
+    b.dst = {at.x - px * w, at.y - (1 - py) * h, w, h};
+    b.centre = {px * w, (1 - py) * h};
+    b.degrees = -degrees;
+    b.flip = (mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (mirror_y ? SDL_FLIP_VERTICAL : 0);
+    b.tint = {to_byte(tint.r), to_byte(tint.g), to_byte(tint.b), to_byte(tint.a)};
+    if (!b.texture && (b.degrees != 0 || b.flip)) {
+        if (!white_) return;
+        b.texture = white_;  // a turned rectangle: a stretched white pixel
+        b.texture_w = b.texture_h = 1;
+    }
+    // A picture made at the size it is drawn lands on whole pixels, so it is copied, not
+    // resampled.
+    if (b.texture && b.degrees == 0 && std::abs(w - b.texture_w) < 1 && std::abs(h - b.texture_h) < 1) {
+        b.dst = {std::round(b.dst.x), std::round(b.dst.y), static_cast<float>(b.texture_w), static_cast<float>(b.texture_h)};
+        b.centre = {std::round(b.centre.x), std::round(b.centre.y)};
+    }
+    blits_.push_back(b);
+}
+
+void Draws::add_sprite(const SpriteRenderer& s, const Space& space) {
+    const Sprite& sprite = *s.sprite_ref;
+    const Transform& t = s.transform();
+    Vec2 scale = t.world_scale();
+    float w = std::abs(scale.x) * sprite.size.x * space.pixels_per_unit;
+    float h = std::abs(scale.y) * sprite.size.y * space.pixels_per_unit;
+    Vec2 at = space.to_pixel(t.world_position().xy());
+    if (s.tint.a <= 0 || !on_screen(at, w, h)) return;
+    const SpritePicture* pic = sprites_.get(sprite, w, h, s.game_object().path());
+    if (!pic) return;
+    add(Picture::of(*pic), at, w, h, sprite.pivot, t.world_rotation(), (scale.x < 0) != s.flip_x, scale.y < 0, tint_over(*pic, s.tint));
+}
+
+void Draws::add_image(const Image& image, const Space& space) {
+    const Transform& t = image.transform();
+    const Sprite* sprite = image.sprite_ref.get();
+    Vec2 size = image.size;
+    if (sprite && size.x == 0 && size.y == 0) size = sprite->size * 100;
+    if (sprite && image.preserve_aspect && sprite->size.x > 0 && sprite->size.y > 0 && size.x > 0 && size.y > 0) {
+        float aspect = sprite->size.x / sprite->size.y;
+        if (size.x / size.y > aspect)
+            size.x = size.y * aspect;
+        else
+            size.y = size.x / aspect;
+    }
+    Vec2 scale = t.world_scale();
+    float w = std::abs(scale.x) * size.x * space.pixels_per_unit;
+    float h = std::abs(scale.y) * size.y * space.pixels_per_unit;
+    Vec2 at = space.to_pixel(t.world_position().xy());
+    if (image.tint.a <= 0 || !on_screen(at, w, h)) return;
+    const SpritePicture* pic = sprite ? sprites_.get(*sprite, w, h, image.game_object().path()) : nullptr;
+    if (sprite && !pic) return;
+    add(pic ? Picture::of(*pic) : Picture{}, at, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0,
+        pic ? tint_over(*pic, image.tint) : image.tint);
+}
+
+void Draws::add_text(const Text& text, const Space& space) {
+    if (text.tint.a <= 0) return;
+    const Transform& t = text.transform();
+    Vec2 scale = t.world_scale();
+    float sx = std::abs(scale.x), sy = std::abs(scale.y);
+    float exact = text.font_size * sy * space.pixels_per_unit;
+    if (exact < 2 || sx <= 0) return;
+    // Set at the size it shows, so it stays crisp; very large text is set smaller and stretched.
+    float set_size = std::min(std::round(exact), kMaxTextPixels);
+    float shrink = set_size / exact;
+    float box_w = text.box.x * sx * space.pixels_per_unit;
+    float box_h = text.box.y * sy * space.pixels_per_unit;
+    int wrap = box_w > 0 ? static_cast<int>(box_w * shrink) : 0;
+    TextAlign align = text.align == "left" ? TextAlign::Left : text.align == "right" ? TextAlign::Right : TextAlign::Center;
+    Vec2 at = space.to_pixel(t.world_position().xy());
+    if (!on_screen(at, std::max(box_w, 1.0f) * 2, std::max(box_h, exact) * 2)) return;
+    const TextPicture* pic = texts_.get(text.value(), static_cast<int>(set_size), wrap, align, text.font_size >= 60);
+    if (!pic) return;
+    float w = pic->width / shrink * (sx / sy), h = pic->height / shrink;
+    // Lines are placed across the box by the alignment and centred down it; the box turns
+    // with the object, so the offset turns too.
+    float dx = align == TextAlign::Left ? (w - box_w) / 2 : align == TextAlign::Right ? (box_w - w) / 2 : 0;
+    if (box_w <= 0) dx = 0;
+    if (scale.x < 0) dx = -dx;
+    float radians = t.world_rotation() * 3.14159265f / 180;
+    Vec2 centre{at.x + dx * std::cos(radians), at.y - dx * std::sin(radians)};
+    add(Picture::of(*pic), centre, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0, text.tint);
+}
+
+void Draws::add_particles(const ParticleSystem& ps, const Space& space) {
+    Vec2 origin = ps.transform().world_position().xy();
+    float side = ps.size * space.pixels_per_unit;
+    if (side <= 0.01f) return;
+    SDL_Texture* texture = white_;
+    float aspect = 1;
+    if (const Sprite* sprite = ps.particle.get()) {
+        if (sprite->size.y > 0) aspect = sprite->size.x / sprite->size.y;
+        const SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, ps.game_object().path());
+        if (!pic) return;
+        if (pic->texture) texture = pic->texture;
+    }
+    float hw = side * aspect / 2, hh = side / 2;
+    Blit b;
+    b.texture = texture;
+    b.particles = true;
+    b.first_vertex = static_cast<int>(vertices_.size());
+    b.first_index = static_cast<int>(indices_.size());
+    for (const auto& p : ps.particles()) {
+        float k = ps.lifetime > 0 ? std::clamp(p.age / ps.lifetime, 0.0f, 1.0f) : 1.0f;
+        Color c{lerp(ps.start_color.r, ps.end_color.r, k), lerp(ps.start_color.g, ps.end_color.g, k),
+                lerp(ps.start_color.b, ps.end_color.b, k), lerp(ps.start_color.a, ps.end_color.a, k)};
+        if (c.a <= 0) continue;
+        Vec2 at = space.to_pixel(origin + p.position);
+        if (!on_screen(at, hw * 2, hh * 2)) continue;
+        SDL_Color col{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+        int base = static_cast<int>(vertices_.size()) - b.first_vertex;
+        vertices_.push_back({{at.x - hw, at.y - hh}, col, {0, 0}});
+        vertices_.push_back({{at.x + hw, at.y - hh}, col, {1, 0}});
+        vertices_.push_back({{at.x + hw, at.y + hh}, col, {1, 1}});
+        vertices_.push_back({{at.x - hw, at.y + hh}, col, {0, 1}});
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    }
+    b.vertices = static_cast<int>(vertices_.size()) - b.first_vertex;
+    b.indices = static_cast<int>(indices_.size()) - b.first_index;
+    if (b.vertices > 0) blits_.push_back(b);
+}
+
+}  // namespace engine::sdl
