@@ -78,6 +78,7 @@ public:
         bool offscreen = use_target(w, h);
 
         list_.build(world, screen_);
+        sprites_.set_screen(w, h);
         draws_.build(list_, screen_);
         Color bg = list_.background();
         SDL_Color clear{to_byte(bg.r), to_byte(bg.g), to_byte(bg.b), 255};

@@ -22,6 +22,7 @@ namespace {
 // behind), so memory follows what is on screen rather than what was.
 constexpr unsigned kKeepFrames = 1800;
 constexpr unsigned kKeepStepFrames = 120;
+constexpr unsigned kKeepReplacedFrames = 60;
 constexpr unsigned kKeepOverBudgetFrames = 300;
 constexpr size_t kBudgetBytes = 16u << 20;
 constexpr unsigned kSweepEvery = 60;
@@ -116,6 +117,14 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         if (const SpritePicture* p = find(own)) return p;
         return add(own, file, aspect, user);
     }
+    // Past three screens across, more pixels only fill memory: such a sprite is mostly off
+    // the screen, and the few on it are stretched a little.
+    float longest = std::max(width, height);
+    if (screen_side_ > 0 && longest > 3.0f * screen_side_) {
+        float fit = 3.0f * screen_side_ / longest;
+        width *= fit;
+        height *= fit;
+    }
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     Key exact{sprite.path, false, side(width), side(height)};
     if (const SpritePicture* p = find(exact)) return p;
@@ -137,7 +146,8 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
 
     // Any picture of it already big enough serves, up to twice the size (a shrinking sprite
     // costs nothing new); else one fit to the longer side by the sprite's own shape, rounded
-    // up to an octave, so a zoom or a pop-in rasterises a few sizes, not one per frame.
+    // up to an octave (past 1024 pixels, where an octave is a lot of memory, a quarter more),
+    // so a zoom or a pop-in rasterises a few sizes, not one per frame.
     bool wide = sprite.size.x >= sprite.size.y;
     float need = std::clamp(wide ? width : height, static_cast<float>(kMinStepSide), static_cast<float>(max_side_));
     Entry* best = nullptr;
@@ -150,8 +160,9 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         best->last_used = frame_;
         return &best->picture;
     }
-    int octaves = static_cast<int>(std::ceil(std::log2(need) - 1e-3));
-    int fit = std::min(max_side_, 1 << std::clamp(octaves, 0, 30));
+    int fit = 1 << std::clamp(static_cast<int>(std::ceil(std::log2(need) - 1e-3)), 0, 30);
+    if (fit > 1024) fit = std::max(1024, static_cast<int>(std::ceil(need * 1.25f)));
+    fit = std::min(max_side_, fit);
     Key step{sprite.path, true, wide ? fit : 0, wide ? 0 : fit};
     if (const SpritePicture* p = find(step)) return p;
     return add(step, file, aspect, user);
@@ -176,6 +187,13 @@ const SpritePicture* SpriteCache::add(const Key& key, const std::filesystem::pat
         std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", key.path.c_str(), user.c_str(), error.c_str());
         failed_.insert(key.path);
         return nullptr;
+    }
+    // The sizes of this sprite not drawn since last frame are replaced by this one.
+    for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); it != entries_.end() && it->first.path == key.path;) {
+        if (it->second.last_used + 1 < frame_)
+            it = release(it);
+        else
+            ++it;
     }
     Entry& e = entries_[key];
     e = {picture, frame_};
@@ -220,13 +238,13 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
     // without its alpha byte, so that even a faded copy of it takes the fast path; a picture
     // of one colour (a veil, a night sky) needs no texture at all.
     SDL_Surface* argb = as_argb(surface);
-    auto release = [&] {
+    auto free_surfaces = [&] {
         if (argb && argb != surface) SDL_FreeSurface(argb);
         SDL_FreeSurface(surface);
     };
     if (!argb) {
         error = std::string("cannot convert pixels: ") + SDL_GetError();
-        release();
+        free_surfaces();
         return false;
     }
     out = {};
@@ -234,7 +252,7 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
     out.height = argb->h;
     Uint32 colour = 0;
     if (one_colour(argb, colour)) {
-        release();
+        free_surfaces();
         out.flat = true;
         const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
         for (int i = 0; i < 4; ++i) out.colour[i] = static_cast<float>((colour >> shifts[i]) & 0xFF) / 255;
@@ -252,7 +270,7 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
         opaque = false;
         t = SDL_CreateTextureFromSurface(renderer_, argb);
     }
-    release();
+    free_surfaces();
     out.texture = t;
     out.opaque = opaque;
     if (!t) {
@@ -264,22 +282,33 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
     return true;
 }
 
+std::map<SpriteCache::Key, SpriteCache::Entry>::iterator SpriteCache::release(std::map<Key, Entry>::iterator it) {
+    if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+    bytes_ -= bytes_of(it->second.picture);
+    ++released_;
+    return entries_.erase(it);
+}
+
 void SpriteCache::end_frame() {
     ++frame_;
     settled_this_frame_ = false;
     std::erase_if(settling_, [&](auto& kv) { return kv.second.last_seen + 1 < frame_; });
     if (frame_ % kSweepEvery != 0) return;
-    auto release = [&](std::map<Key, Entry>::iterator it) {
-        if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
-        bytes_ -= bytes_of(it->second.picture);
-        ++released_;
-        return entries_.erase(it);
-    };
+    // A size of a sprite that another of its sizes has replaced on screen goes after a second
+    // (a zoom leaves a trail of them); otherwise in-between sizes after two seconds and the
+    // rest after half a minute.
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.last_used >= (it->first.step ? kKeepStepFrames : kKeepFrames))
-            it = release(it);
-        else
-            ++it;
+        const std::string& path = it->first.path;
+        bool in_use = false;
+        for (auto jt = it; jt != entries_.end() && jt->first.path == path; ++jt) in_use = in_use || frame_ - jt->second.last_used <= 1;
+        while (it != entries_.end() && it->first.path == path) {
+            unsigned idle = frame_ - it->second.last_used;
+            unsigned keep = in_use ? kKeepReplacedFrames : it->first.step ? kKeepStepFrames : kKeepFrames;
+            if (idle >= keep)
+                it = release(it);
+            else
+                ++it;
+        }
     }
     while (bytes_ > kBudgetBytes) {
         auto oldest = entries_.end();

@@ -6,11 +6,14 @@
 //   few frames. A PNG is loaded once at its own size.
 // - Pictures with no see-through pixel are marked opaque, so they can be drawn as plain
 //   copies; pictures of one flat colour become fills and keep no texture at all.
-// - Pictures not drawn for a while are released: in-between sizes after two seconds, the
-//   rest after half a minute, or after five seconds while all of them together are over a
-//   budget (a scene left behind), so memory follows what is on screen.
+// - Pictures not drawn for a while are released: a size of a sprite as soon as another size
+//   of it is made, or after a second once another is on screen, in-between sizes after two seconds, the rest after half a
+//   minute, or after five seconds while all of them together are over a budget (a scene left
+//   behind), so memory follows what is on screen. No picture is made more than three screens
+//   across.
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <filesystem>
 #include <map>
@@ -54,6 +57,10 @@ public:
     // file cannot be read (said once on stderr, naming `user`, the object that draws it).
     const SpritePicture* get(const Sprite& sprite, float width, float height, const std::string& user);
 
+    // The screen's size in pixels, which bounds how large a picture is made (three times its
+    // longer side); 0 × 0 (the start): no bound but the renderer's.
+    void set_screen(int width, int height) { screen_side_ = static_cast<float>(std::max(width, height)); }
+
     // Called once a frame; releases textures not drawn for a while.
     void end_frame();
     size_t size() const { return entries_.size(); }
@@ -83,10 +90,12 @@ private:
     bool has_any(const std::string& path) const;
     bool load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error);
     void release_all();
+    std::map<Key, Entry>::iterator release(std::map<Key, Entry>::iterator it);
 
     SDL_Renderer* renderer_;
     std::filesystem::path root_;
     int max_side_;
+    float screen_side_ = 0;
     unsigned frame_ = 0;
     unsigned released_ = 0;
     size_t bytes_ = 0;  // in textures

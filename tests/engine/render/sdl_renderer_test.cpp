@@ -458,7 +458,7 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
             EXPECT_LE(p->width, (150 + 15 * i) * 2);
             cache.end_frame();
         }
-        EXPECT_EQ(cache.size(), 3u);  // the first picture, 256 and 512
+        EXPECT_EQ(cache.size(), 2u);  // the last two sizes: each new one replaces those before
 
         // The zoom ends: after a few frames at one size the picture is exact again.
         const sdl::SpritePicture* p = nullptr;
@@ -467,12 +467,13 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
             cache.end_frame();
         }
         EXPECT_EQ(size_of(p), std::make_pair(333, 333));
-        // The in-between pictures go a couple of seconds after the zoom; the still ones stay.
+        // The sizes the zoom left behind go soon after it, the first one too: only the size
+        // on screen stays.
         for (int i = 0; i < 200; ++i) {
             cache.get(red, 333, 333, "test");
             cache.end_frame();
         }
-        EXPECT_EQ(cache.size(), 2u);
+        EXPECT_EQ(cache.size(), 1u);
 
         // Stretched sideways: the picture covers the drawn width (it is only ever shrunk).
         Sprite stretched{"sprites/dot.svg", {1, 1}, {0.5f, 0.5f}};
@@ -480,6 +481,15 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         ASSERT_NE(wide, nullptr);
         EXPECT_EQ(size_of(wide), std::make_pair(300, 300));
         EXPECT_FALSE(wide->opaque);  // a circle: the corners show what is beneath
+
+        // Drawn far bigger than the screen: the picture stops at three screens across (and a
+        // quarter, while the size is still changing).
+        cache.set_screen(640, 360);
+        const sdl::SpritePicture* huge = cache.get(stretched, 5000, 5000, "test");
+        ASSERT_NE(huge, nullptr);
+        EXPECT_GE(huge->width, 1920);
+        EXPECT_LE(huge->width, 2400);
+        cache.set_screen(0, 0);
 
         // A large picture of one colour is a fill: no texture, its colour kept.
         Sprite green{"sprites/green.svg", {1, 1}, {0.5f, 0.5f}};
