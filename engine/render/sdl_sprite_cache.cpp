@@ -298,7 +298,7 @@ void SpriteCache::end_frame() {
     // (a zoom leaves a trail of them); otherwise in-between sizes after two seconds and the
     // rest after half a minute.
     for (auto it = entries_.begin(); it != entries_.end();) {
-        const std::string& path = it->first.path;
+        const std::string path = it->first.path;  // a copy: the loop below may release the entry it names
         bool in_use = false;
         for (auto jt = it; jt != entries_.end() && jt->first.path == path; ++jt) in_use = in_use || frame_ - jt->second.last_used <= 1;
         while (it != entries_.end() && it->first.path == path) {
