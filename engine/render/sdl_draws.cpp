@@ -156,11 +156,13 @@ void Draws::add_particles(const ParticleSystem& ps, const Space& space) {
     if (side <= 0.01f) return;
     SDL_Texture* texture = white_;
     float aspect = 1;
+    Color own{1, 1, 1, 1};  // the particle picture's colour, for a flat one drawn as a white square
     if (const Sprite* sprite = ps.particle.get()) {
         if (sprite->size.y > 0) aspect = sprite->size.x / sprite->size.y;
         const SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, ps.game_object().path());
         if (!pic) return;
         if (pic->texture) texture = pic->texture;
+        own = tint_over(*pic, own);
     }
     float hw = side * aspect / 2, hh = side / 2;
     Blit b;
@@ -170,8 +172,8 @@ void Draws::add_particles(const ParticleSystem& ps, const Space& space) {
     b.first_index = static_cast<int>(indices_.size());
     for (const auto& p : ps.particles()) {
         float k = ps.lifetime > 0 ? std::clamp(p.age / ps.lifetime, 0.0f, 1.0f) : 1.0f;
-        Color c{lerp(ps.start_color.r, ps.end_color.r, k), lerp(ps.start_color.g, ps.end_color.g, k),
-                lerp(ps.start_color.b, ps.end_color.b, k), lerp(ps.start_color.a, ps.end_color.a, k)};
+        Color c{own.r * lerp(ps.start_color.r, ps.end_color.r, k), own.g * lerp(ps.start_color.g, ps.end_color.g, k),
+                own.b * lerp(ps.start_color.b, ps.end_color.b, k), own.a * lerp(ps.start_color.a, ps.end_color.a, k)};
         if (c.a <= 0) continue;
         Vec2 at = space.to_pixel(origin + p.position);
         if (!on_screen(at, hw * 2, hh * 2)) continue;

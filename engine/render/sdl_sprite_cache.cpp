@@ -60,25 +60,23 @@ SDL_Surface* as_argb(SDL_Surface* surface) {
     return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
-// The one colour of every pixel of an ARGB8888 surface, when there is one.
-bool one_colour(const SDL_Surface* s, Uint32& argb) {
-    argb = *static_cast<const Uint32*>(s->pixels);
-    for (int y = 0; y < s->h; ++y) {
+// What one pass over an ARGB8888 surface tells: whether every pixel is the first one's
+// colour, and whether every pixel is fully opaque.
+struct PixelScan {
+    bool flat = true, opaque = true;
+    Uint32 first = 0;
+};
+PixelScan scan(const SDL_Surface* s) {
+    PixelScan r;
+    r.first = *static_cast<const Uint32*>(s->pixels);
+    for (int y = 0; y < s->h && (r.flat || r.opaque); ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if (row[x] != argb) return false;
+        for (int x = 0; x < s->w; ++x) {
+            r.flat = r.flat && row[x] == r.first;
+            r.opaque = r.opaque && (row[x] >> 24) == 0xFF;
+        }
     }
-    return true;
-}
-
-// Whether every pixel of an ARGB8888 surface is fully opaque.
-bool all_opaque(const SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
+    return r;
 }
 }  // namespace
 
@@ -250,16 +248,16 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
     out = {};
     out.width = argb->w;
     out.height = argb->h;
-    Uint32 colour = 0;
-    if (one_colour(argb, colour)) {
+    PixelScan pixels = scan(argb);
+    if (pixels.flat) {
         free_surfaces();
         out.flat = true;
         const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
-        for (int i = 0; i < 4; ++i) out.colour[i] = static_cast<float>((colour >> shifts[i]) & 0xFF) / 255;
-        out.opaque = (colour >> 24) == 0xFF;
+        for (int i = 0; i < 4; ++i) out.colour[i] = static_cast<float>((pixels.first >> shifts[i]) & 0xFF) / 255;
+        out.opaque = pixels.opaque;
         return true;
     }
-    bool opaque = all_opaque(argb);
+    bool opaque = pixels.opaque;
     SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
     if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {

@@ -64,7 +64,6 @@ public:
     // Called once a frame; releases textures not drawn for a while.
     void end_frame();
     size_t size() const { return entries_.size(); }
-    size_t bytes() const { return bytes_; }
     // Counts textures released so far: a change means an old texture's address may be reused.
     unsigned released() const { return released_; }
 

@@ -536,6 +536,22 @@ TEST_F(SdlRendererTest, LargeFlatPicturesAreDrawnAsTintedFills) {
     EXPECT_TRUE(near(pic->at(px(1.5f), py(0)), mixed));  // left of the turned one's 8-unit width
 }
 
+TEST_F(SdlRendererTest, ParticlesOfAFlatPictureKeepItsColour) {
+    World w;
+    camera(w);
+    auto& ps = w.create("Sparks").add_component<ParticleSystem>();
+    ps.particle = sprite("sprites/green.svg");  // one flat colour: no texture, a fill colour
+    ps.speed = 0;
+    ps.size = 1;
+    ps.lifetime = 10;
+    ps.start_color = ps.end_color = kWhite;
+    ps.play();
+    ps.simulate(0.5f, [](void*) { return 0.5f; }, nullptr);
+    auto pic = draw(w);
+    ASSERT_TRUE(pic->ok());
+    EXPECT_TRUE(near(pic->at(px(0), py(0)), rgb(kGreen))) << pic->at(px(0), py(0));
+}
+
 // The backdrop must never show: frames drawn through it are the frames drawn layer by
 // layer, pixel for pixel, however the scene changes beneath and above the still part.
 TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
