@@ -1,3 +1,6 @@
+// Every level script, one line a level.
+#include "game/register.h"
+
 #include "game/levels/level6/Level6.h"
 #include "game/levels/level12/Level12.h"
 #include "game/levels/level13/Level13.h"
@@ -8,10 +11,20 @@
 #include "game/levels/level20/Level20.h"
 #include "game/levels/level23/Level23.h"
 #include "game/levels/level31/Level31.h"
-#include "game/register.h"
 
 namespace game {
 
-void register_levels() { Level6::describe_type(); Level12::describe_type(); Level13::describe_type(); Level14::describe_type(); Level15::describe_type(); Level17::describe_type(); Level19::describe_type(); Level20::describe_type(); Level23::describe_type(); Level31::describe_type(); }
+void register_levels() {
+    Level6::describe_type();
+    Level12::describe_type();
+    Level13::describe_type();
+    Level14::describe_type();
+    Level15::describe_type();
+    Level17::describe_type();
+    Level19::describe_type();
+    Level20::describe_type();
+    Level23::describe_type();
+    Level31::describe_type();
+}
 
 }  // namespace game

@@ -1,16 +1,9 @@
 #include "game/levels/level12/Level12.h"
 
-#include "engine/io/describe.h"
 #include "engine/render/render.h"
-#include "engine/runtime/runtime.h"
-#include "game/level_play/Manager_Canvas.h"
 #include "game/levels/standard_mover.h"
 
 namespace game {
-
-void Level12::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level12::Set_1() {
     anim_S2->set_trigger("1");
@@ -100,17 +93,13 @@ engine::Sequence Level12::Set_1() {
 }
 
 void Level12::update() {
-    float max_step = speed * static_cast<float>(runtime().clock().game_step());
+    float max_step = speed * game_step();
     if (isMove_S5_1 && standard_mover_step(*s5, *point_S5_1, max_step)) isMove_S5_1 = false;
     if (isMove_S6_1 && standard_mover_step(s6->transform(), *point_S6_1, max_step)) isMove_S6_1 = false;
 }
 
-void Level12::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level12::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level12::describe_type() {
-    engine::describe<Level12>("Level12")
+    describe_level<Level12>("Level12")
         .field("s5", &Level12::s5)
         .field("point_S5_1", &Level12::point_S5_1)
         .field("point_S6_1", &Level12::point_S6_1)
@@ -124,9 +113,6 @@ void Level12::describe_type() {
         .field("heart_S5", &Level12::heart_S5)
         .field("heart_S6", &Level12::heart_S6)
         .field("heart_Black", &Level12::heart_Black)
-        .op("Set_Quest_Unit", &Level12::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level12::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level12::Delay_Set_Result)
         .sequence("Set_1", &Level12::Set_1)
         .add();
 }

@@ -7,14 +7,14 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level12 : public engine::Component {
+class Level12 : public LevelScript {
 public:
     engine::Ref<engine::Transform> s5;  // the stranger, walked by the first mover
 
@@ -40,17 +40,12 @@ public:
     engine::Ref<engine::GameObject> heart_S6;      // the heart balloon in her hand at the end
     engine::Ref<engine::GameObject> heart_Black;   // the black heart over the one left behind
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     void update() override;
 
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game

@@ -2,17 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/io/describe.h"
 #include "engine/render/render.h"
-#include "engine/runtime/runtime.h"
-#include "game/level_play/Manager_Canvas.h"
 #include "game/levels/standard_mover.h"
 
 namespace game {
-
-void Level13::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level13::Set_1() {
     anim_S5->set_trigger("1");
@@ -89,16 +82,12 @@ engine::Sequence Level13::Set_1() {
 
 void Level13::update() {
     if (!isMove_S1_1) return;
-    if (standard_mover_step(s1_1->transform(), *point_S1_1, speed * static_cast<float>(runtime().clock().game_step())))
+    if (standard_mover_step(s1_1->transform(), *point_S1_1, speed * game_step()))
         isMove_S1_1 = false;
 }
 
-void Level13::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level13::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level13::describe_type() {
-    engine::describe<Level13>("Level13")
+    describe_level<Level13>("Level13")
         .field("point_S1_1", &Level13::point_S1_1)
         .field("speed", &Level13::speed)
         .field("anim_S1", &Level13::anim_S1)
@@ -114,9 +103,6 @@ void Level13::describe_type() {
         .field("s1_1", &Level13::s1_1)
         .field("heart_S1_1", &Level13::heart_S1_1)
         .field("heart_S2_1", &Level13::heart_S2_1)
-        .op("Set_Quest_Unit", &Level13::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level13::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level13::Delay_Set_Result)
         .sequence("Set_1", &Level13::Set_1)
         .add();
 }

@@ -8,14 +8,14 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level13 : public engine::Component {
+class Level13 : public LevelScript {
 private:
     bool isMove_S1_1 = false;  // s1_1 walks towards point_S1_1 while set
 
@@ -37,17 +37,12 @@ public:
     engine::Ref<engine::GameObject> heart_S1_1;  // the heart over the fox and the bunny, at the end
     engine::Ref<engine::GameObject> heart_S2_1;  // the bear's heart; its sprite is hidden at the end
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     void update() override;
 
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game

@@ -1,15 +1,9 @@
 #include "game/levels/level14/Level14.h"
 
-#include "engine/io/describe.h"
-#include "engine/runtime/runtime.h"
 #include "game/level_play/Manager_Canvas.h"
 #include "game/levels/standard_mover.h"
 
 namespace game {
-
-void Level14::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level14::Set_1() {
     anim_Trans->set_trigger("1");
@@ -62,7 +56,7 @@ engine::Sequence Level14::Set_1() {
 }
 
 bool Level14::Move_S6(const engine::Transform& mark) {
-    return !standard_mover_step(*s6, mark, speed * static_cast<float>(runtime().clock().game_step()));
+    return !standard_mover_step(*s6, mark, speed * game_step());
 }
 
 void Level14::update() {
@@ -70,12 +64,8 @@ void Level14::update() {
     if (isMove_S6_2) isMove_S6_2 = Move_S6(*point_S6_2);
 }
 
-void Level14::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level14::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level14::describe_type() {
-    engine::describe<Level14>("Level14")
+    describe_level<Level14>("Level14")
         .field("s6", &Level14::s6)
         .field("point_S6_1", &Level14::point_S6_1)
         .field("point_S6_2", &Level14::point_S6_2)
@@ -83,9 +73,6 @@ void Level14::describe_type() {
         .field("anim_Trans", &Level14::anim_Trans)
         .field("anim_S6", &Level14::anim_S6)
         .field("anim_Camera", &Level14::anim_Camera)
-        .op("Set_Quest_Unit", &Level14::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level14::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level14::Delay_Set_Result)
         .sequence("Set_1", &Level14::Set_1)
         .add();
 }

@@ -8,13 +8,13 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/transform.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level14 : public engine::Component {
+class Level14 : public LevelScript {
 public:
     engine::Ref<engine::Transform> s6;  // the fox, moved by both movers
 
@@ -30,17 +30,12 @@ public:
     engine::Ref<engine::Animator> anim_S6;      // the fox's animations
     engine::Ref<engine::Animator> anim_Camera;  // the level's camera shot ("14", narrow "A14")
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     void update() override;
 
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
     // One step of the standard mover of s6 towards `mark`; false once it has arrived.
     bool Move_S6(const engine::Transform& mark);
 };

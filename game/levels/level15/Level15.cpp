@@ -1,15 +1,8 @@
 #include "game/levels/level15/Level15.h"
 
-#include "engine/io/describe.h"
 #include "engine/render/render.h"
-#include "engine/runtime/runtime.h"
-#include "game/level_play/Manager_Canvas.h"
 
 namespace game {
-
-void Level15::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level15::Set_1() {
     anim_S2->set_trigger("2");
@@ -61,12 +54,8 @@ engine::Sequence Level15::Set_1() {
     Delay_Set_Result();
 }
 
-void Level15::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level15::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level15::describe_type() {
-    engine::describe<Level15>("Level15")
+    describe_level<Level15>("Level15")
         .field("anim_S2", &Level15::anim_S2)
         .field("anim_S5", &Level15::anim_S5)
         .field("anim_S6", &Level15::anim_S6)
@@ -74,9 +63,6 @@ void Level15::describe_type() {
         .field("s6", &Level15::s6)
         .field("s6_1", &Level15::s6_1)
         .field("thanh_S2", &Level15::thanh_S2)
-        .op("Set_Quest_Unit", &Level15::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level15::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level15::Delay_Set_Result)
         .sequence("Set_1", &Level15::Set_1)
         .add();
 }

@@ -8,13 +8,13 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level15 : public engine::Component {
+class Level15 : public LevelScript {
 public:
     engine::Ref<engine::Animator> anim_S2;    // the big sister
     engine::Ref<engine::Animator> anim_S5;    // the friend
@@ -24,15 +24,10 @@ public:
     engine::Ref<engine::GameObject> s6_1;     // the boy in pyjamas, switched off then
     engine::Ref<engine::GameObject> thanh_S2; // the wand in the sister's hand (its sprite hidden)
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game

@@ -1,15 +1,8 @@
 #include "game/levels/level17/Level17.h"
 
-#include "engine/io/describe.h"
-#include "engine/runtime/runtime.h"
-#include "game/level_play/Manager_Canvas.h"
 #include "game/levels/standard_mover.h"
 
 namespace game {
-
-void Level17::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level17::Set_1() {
     anim_S2->set_trigger("1");
@@ -42,25 +35,18 @@ engine::Sequence Level17::Set_1() {
 
 void Level17::update() {
     if (!isMoveBg) return;
-    if (standard_mover_step(*bg, *point1, speedMove * static_cast<float>(runtime().clock().game_step())))
+    if (standard_mover_step(*bg, *point1, speedMove * game_step()))
         isMoveBg = false;
 }
 
-void Level17::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level17::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level17::describe_type() {
-    engine::describe<Level17>("Level17")
+    describe_level<Level17>("Level17")
         .field("anim_S2", &Level17::anim_S2)
         .field("anim_S2_1", &Level17::anim_S2_1)
         .field("anim_S2_2", &Level17::anim_S2_2)
         .field("bg", &Level17::bg)
         .field("point1", &Level17::point1)
         .field("speedMove", &Level17::speedMove)
-        .op("Set_Quest_Unit", &Level17::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level17::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level17::Delay_Set_Result)
         .sequence("Set_1", &Level17::Set_1)
         .add();
 }

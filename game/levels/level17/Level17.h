@@ -6,13 +6,13 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/transform.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level17 : public engine::Component {
+class Level17 : public LevelScript {
 public:
     engine::Ref<engine::Animator> anim_S2;    // the first character
     engine::Ref<engine::Animator> anim_S2_1;  // the second character
@@ -26,17 +26,12 @@ public:
     engine::Ref<engine::Transform> point1;  // the background's mark
     float speedMove = 0;                    // world units per second of game time
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     void update() override;
 
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game

@@ -1,15 +1,9 @@
 #include "game/levels/level19/Level19.h"
 
-#include "engine/io/describe.h"
-#include "engine/runtime/runtime.h"
 #include "game/level_play/Manager_Canvas.h"
 #include "game/levels/standard_mover.h"
 
 namespace game {
-
-void Level19::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level19::Set_1() {
     anim_Trans->set_trigger("1");
@@ -51,16 +45,12 @@ engine::Sequence Level19::Set_1() {
 
 void Level19::update() {
     if (!isMoveS6) return;
-    if (standard_mover_step(*s6, *point1, speedMove * static_cast<float>(runtime().clock().game_step())))
+    if (standard_mover_step(*s6, *point1, speedMove * game_step()))
         isMoveS6 = false;
 }
 
-void Level19::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level19::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level19::describe_type() {
-    engine::describe<Level19>("Level19")
+    describe_level<Level19>("Level19")
         .field("s6", &Level19::s6)
         .field("point1", &Level19::point1)
         .field("speedMove", &Level19::speedMove)
@@ -68,9 +58,6 @@ void Level19::describe_type() {
         .field("anim_S6", &Level19::anim_S6)
         .field("s2", &Level19::s2)
         .field("anim_Camera", &Level19::anim_Camera)
-        .op("Set_Quest_Unit", &Level19::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level19::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level19::Delay_Set_Result)
         .sequence("Set_1", &Level19::Set_1)
         .add();
 }

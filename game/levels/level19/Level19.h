@@ -9,14 +9,14 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level19 : public engine::Component {
+class Level19 : public LevelScript {
 private:
     bool isMoveS6 = false;  // s6 runs towards point1 while set
 
@@ -29,17 +29,12 @@ public:
     engine::Ref<engine::GameObject> s2;         // the girl at the stop (switched off at step 13)
     engine::Ref<engine::Animator> anim_Camera;  // the level's camera shots
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     void update() override;
 
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game

@@ -1,13 +1,6 @@
 #include "game/levels/level20/Level20.h"
 
-#include "engine/io/describe.h"
-#include "game/level_play/Manager_Canvas.h"
-
 namespace game {
-
-void Level20::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level20::Set_1() {
     anim_S5->set_trigger("1");
@@ -63,21 +56,14 @@ engine::Sequence Level20::Set_1() {
     Delay_Set_Result();
 }
 
-void Level20::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level20::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level20::describe_type() {
-    engine::describe<Level20>("Level20")
+    describe_level<Level20>("Level20")
         .field("anim_S2", &Level20::anim_S2)
         .field("anim_S5", &Level20::anim_S5)
         .field("anim_S7", &Level20::anim_S7)
         .field("anim_S8", &Level20::anim_S8)
         .field("lapLanh", &Level20::lapLanh)
         .field("ex_Thanh", &Level20::ex_Thanh)
-        .op("Set_Quest_Unit", &Level20::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level20::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level20::Delay_Set_Result)
         .sequence("Set_1", &Level20::Set_1)
         .add();
 }

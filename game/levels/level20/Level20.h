@@ -7,13 +7,13 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level20 : public engine::Component {
+class Level20 : public LevelScript {
 public:
     engine::Ref<engine::Animator> anim_S2;  // the magician
     engine::Ref<engine::Animator> anim_S5;  // the first friend
@@ -22,15 +22,10 @@ public:
     engine::Ref<engine::GameObject> lapLanh;   // the wand's sparkle, switched off at step 14
     engine::Ref<engine::GameObject> ex_Thanh;  // the spotlight, switched on at step 8
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game

@@ -1,13 +1,8 @@
 #include "game/levels/level23/Level23.h"
 
-#include "engine/io/describe.h"
 #include "game/level_play/Manager_Canvas.h"
 
 namespace game {
-
-void Level23::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level23::Set_1() {
     anim_Trans->set_trigger("1");
@@ -40,18 +35,11 @@ engine::Sequence Level23::Set_1() {
     Delay_Set_Result();
 }
 
-void Level23::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level23::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level23::describe_type() {
-    engine::describe<Level23>("Level23")
+    describe_level<Level23>("Level23")
         .field("anim_Trans", &Level23::anim_Trans)
         .field("ex_Quat", &Level23::ex_Quat)
         .field("anim_Camera", &Level23::anim_Camera)
-        .op("Set_Quest_Unit", &Level23::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level23::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level23::Delay_Set_Result)
         .sequence("Set_1", &Level23::Set_1)
         .add();
 }

@@ -7,27 +7,22 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level23 : public engine::Component {
+class Level23 : public LevelScript {
 public:
     engine::Ref<engine::Animator> anim_Trans;     // the room, the child, the cards and the fan
     engine::Ref<engine::GameObject> ex_Quat;      // the fan's wind, switched on at step 1
     engine::Ref<engine::Animator> anim_Camera;    // the level's camera shots
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game

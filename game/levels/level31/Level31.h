@@ -4,16 +4,13 @@
 // player leaves through the pause or quit panel.
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level31 : public engine::Component {
+class Level31 : public LevelScript {
 public:
-    // Quest 1 begins Set_1, which only waits; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     static void describe_type();
 
 private:

@@ -1,14 +1,9 @@
 #include "game/levels/level6/Level6.h"
 
-#include "engine/io/describe.h"
 #include "game/level_play/Manager_Canvas.h"
 #include "game/levels/level6/Target_Icon.h"
 
 namespace game {
-
-void Level6::Set_Quest_Unit(int index) {
-    if (index == 1) start_sequence("Set_1");
-}
 
 engine::Sequence Level6::Set_1() {
     anim_Trans->set_trigger("1");
@@ -47,13 +42,9 @@ engine::Sequence Level6::Set_1() {
     Delay_Set_Result();
 }
 
-void Level6::Delay_Set_Predict() { Manager_Canvas::Instance->Set_Predict(); }
-
-void Level6::Delay_Set_Result() { Manager_Canvas::Instance->Set_Result(); }
-
 void Level6::describe_type() {
     Target_Icon::describe_type();  // the level's companion
-    engine::describe<Level6>("Level6")
+    describe_level<Level6>("Level6")
         .field("anim_Trans", &Level6::anim_Trans)
         .field("icon_S1_TucGian", &Level6::icon_S1_TucGian)
         .field("icon_S1_Buon", &Level6::icon_S1_Buon)
@@ -64,9 +55,6 @@ void Level6::describe_type() {
         .field("ex_Heart1", &Level6::ex_Heart1)
         .field("ex_Heart2", &Level6::ex_Heart2)
         .field("anim_Camera", &Level6::anim_Camera)
-        .op("Set_Quest_Unit", &Level6::Set_Quest_Unit)
-        .op("Delay_Set_Predict", &Level6::Delay_Set_Predict)
-        .op("Delay_Set_Result", &Level6::Delay_Set_Result)
         .sequence("Set_1", &Level6::Set_1)
         .add();
 }

@@ -6,14 +6,14 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render.h"
 #include "engine/time/sequence.h"
+#include "game/levels/level_script.h"
 
 namespace game {
 
-class Level6 : public engine::Component {
+class Level6 : public LevelScript {
 public:
     engine::Ref<engine::Animator> anim_Trans;       // the scene's story animation
     engine::Ref<engine::Animator> icon_S1_TucGian;  // the girl's angry icon
@@ -26,15 +26,10 @@ public:
     engine::Ref<engine::GameObject> ex_Heart2;       // burst of the second balloon
     engine::Ref<engine::Animator> anim_Camera;       // the closing camera move
 
-    // Quest 1 begins Set_1; every other index does nothing.
-    void Set_Quest_Unit(int index);
-
     static void describe_type();
 
 private:
     engine::Sequence Set_1();
-    void Delay_Set_Predict();
-    void Delay_Set_Result();
 };
 
 }  // namespace game
