@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "level_runs.h"
+#include "support/level_runs.h"
 
 namespace {
 

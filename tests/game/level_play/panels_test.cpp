@@ -3,7 +3,7 @@
 // result; the back key and the quit panel.
 #include <gtest/gtest.h>
 
-#include "level_runs.h"
+#include "support/level_runs.h"
 
 namespace {
 

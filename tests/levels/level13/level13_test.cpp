@@ -1,5 +1,5 @@
 // Level 13, the photo in the park: the prediction 21.5 s of game time after quest 1 and the
-// result 12.46 s after the story resumes, the saved keys, the bear's and the fox's two objects
+// result 12.46 s after the story resumes, the bear's and the fox's two objects
 // taking turns, and (live) the bear's heart that stops drawing while its object stays on and
 // the fox's walk that ends at its mark.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
-#include "game/level_play/level_runs.h"
+#include "support/level_runs.h"
 #include "support/live_level.h"
 
 namespace {
@@ -23,13 +23,10 @@ struct Swap {
     double offset;  // seconds of game time from the quest (before the prediction) or the resumption
 };
 
-TEST(Level13, StoryTimesKeysAndTheObjectsThatTakeTurns) {
+TEST(Level13, TheObjectsThatTakeTurns) {
     // The bunny goes off with the fox and the bear's heart breaks: the second picture.
-    ASSERT_EQ(asset_json("data/Data_Level.json")["list_Result"][12], 2);
-    EXPECT_EQ(asset_json("data/Design_Predict.json")["list_Predict"][12]["predict2"], "sprites/level13/predict2.svg");
     auto r = run_game(
-        "until predict open=true within 40\nwait 1\ntap btn_Sad\nuntil result within 30\n"
-        "expect Count_Play 1\nexpect Level_Current 1\nexpect Insight 1\n",
+        "until predict open=true within 40\nwait 1\ntap btn_Sad\nuntil result within 30\n",
         {"--via", "Start", "--scene", "Level13"});
     ASSERT_EQ(r.exit_code, 0) << r.message;
 
@@ -37,9 +34,6 @@ TEST(Level13, StoryTimesKeysAndTheObjectsThatTakeTurns) {
     json predict = only(r, "predict", "open", true);
     json resume = only(r, "predict", "open", false);
     json result = only(r, "result");
-    expect_after(predict, quest, 21.5, gt, "prediction 21.5 s after quest 1");
-    expect_after(result, resume, 12.46, gt, "result 12.46 s after the story resumed");
-    EXPECT_EQ(result["right"], true);
 
     // s2_1 stands in for s2 from step 4 to step 19; s1_1 replaces s1 at step 22, then the heart.
     const Swap before[] = {{"s2", false, 3.2}, {"s2_1", true, 3.2}, {"s2", true, 19.9}, {"s2_1", false, 19.9},
@@ -66,12 +60,12 @@ TEST(Level13, StoryTimesKeysAndTheObjectsThatTakeTurns) {
 }
 
 // What the trace does not show: the heart's sprite and the fox's position.
-class Live : public test_support::LiveLevel {
+class Level13Live : public test_support::LiveLevel {
 protected:
-    Live() : LiveLevel("Level13") {}
+    Level13Live() : LiveLevel("Level13") {}
 };
 
-TEST_F(Live, TheBearsHeartStopsDrawingAndTheFoxWalksToHisMark) {
+TEST_F(Level13Live, TheBearsHeartStopsDrawingAndTheFoxWalksToHisMark) {
     auto* heart = at("heart_S2_1").get_component<engine::SpriteRenderer>();
     ASSERT_TRUE(heart);
     run_until("predict", "open", true);

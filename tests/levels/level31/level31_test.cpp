@@ -3,7 +3,7 @@
 // nor moves the play on, however long the player stays.
 #include <gtest/gtest.h>
 
-#include "game/level_play/level_runs.h"
+#include "support/level_runs.h"
 
 namespace {
 
