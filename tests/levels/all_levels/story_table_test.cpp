@@ -28,8 +28,15 @@ void PrintTo(const Story& s, std::ostream* os) { *os << "Level" << s.level; }
 
 // One row a story level; a level scene without a row fails EveryStoryHasARow.
 const Story kStories[] = {
-    {6, 1, 11.3, 17.5},   {12, 2, 49.3, 18.8}, {13, 2, 21.5, 12.46}, {14, 1, 36.8, 24.5}, {15, 1, 17.6, 19.35},
-    {17, 1, 3.9, 6.7},    {19, 1, 15.1, 7.1},  {20, 2, 35.9, 10.2},  {23, 2, 21.4, 9.8},
+    {6, 1, 11.3, 17.5},
+    {12, 2, 49.3, 18.8},
+    {13, 2, 21.5, 12.46},
+    {14, 1, 36.8, 24.5},
+    {15, 1, 17.6, 19.35},
+    {17, 1, 3.9, 6.7},
+    {19, 1, 15.1, 7.1},
+    {20, 2, 35.9, 10.2},
+    {23, 2, 21.4, 9.8},
 };
 
 const char* button(int choice) { return choice == 1 ? "btn_Happy" : "btn_Sad"; }
