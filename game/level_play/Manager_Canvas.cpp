@@ -94,23 +94,14 @@ void Manager_Canvas::start() {
 }
 
 void Manager_Canvas::Set_Khung() {
-    auto frame_of = [](const engine::Button& b) -> engine::Image* {
-        engine::Transform* card = b.transform().parent();
-        if (!card || card->child_count() == 0 || card->child(0).child_count() == 0) return nullptr;
-        return card->child(0).child(0).game_object().get_component<engine::Image>();
-    };
-    khung1 = frame_of(*Predict::Instance->btn_Happy);
-    khung2 = frame_of(*Predict::Instance->btn_Sad);
-    if (!khung1 || !khung2)
-        throw std::runtime_error("Manager_Canvas: a choice card of the prediction panel has no picture frame "
-                                 "(an Image on the first child of the card's first child)");
+    khung1 = &Predict::Instance->Frame(1);
+    khung2 = &Predict::Instance->Frame(2);
     const auto& list = design_Predict->list_Predict;
     if (index_Level < 1 || static_cast<size_t>(index_Level) > list.size())
         throw std::runtime_error("Manager_Canvas: Design_Predict.list_Predict has no entry for level " +
                                  std::to_string(index_Level) + " (it has " + std::to_string(list.size()) + ")");
     const Design_Predict::Info& info = list[static_cast<size_t>(index_Level - 1)];
-    khung1->set_sprite(info.predict1);
-    khung2->set_sprite(info.predict2);
+    Predict::Instance->Set_Pictures(info.predict1, info.predict2);
 }
 
 // ---------------------------------------------------------------- prediction
@@ -121,8 +112,7 @@ void Manager_Canvas::Set_Predict() {
     lock_Predict = false;
     Checking_Predict = true;
     start_sequence("Set_Delay_Hand");
-    Predict::Instance->canvas->sorting_layer = engine::kLayerUI;
-    Predict::Instance->spr_Blur->sorting_layer = engine::kLayerUI;
+    Predict::Instance->Set_Front(true);
     panel_animator(*Predict::Instance).set_trigger("1");
     runtime().trace().emit("predict", {{"open", true}});
 }
@@ -139,9 +129,7 @@ void Manager_Canvas::Set_Btn_Predict(int index) {
     lock_Predict = true;
     Checking_Predict = false;
     Predict& predict = *Predict::Instance;
-    if (auto* picture = predict.hand->transform().child(0).game_object().get_component<engine::Image>())
-        picture->set_enabled(false);
-    predict.dir->set_active(false);
+    predict.Hide_Hint();
     musicManager().Choose();
     if (index == 2) {
         panel_animator(predict).set_trigger("2");
@@ -156,8 +144,7 @@ void Manager_Canvas::Set_Btn_Predict(int index) {
 
 engine::Sequence Manager_Canvas::Delay_Predict_Out() {
     co_await engine::wait_real(1.5);
-    Predict::Instance->canvas->sorting_layer = engine::kLayerDefault;
-    Predict::Instance->spr_Blur->sorting_layer = engine::kLayerDefault;
+    Predict::Instance->Set_Front(false);
     musicManager().GamePlay(3);
     runtime().clock().set_time_scale(1);
     runtime().trace().emit("predict", {{"open", false}});

@@ -53,6 +53,37 @@ void Predict::Set_Hand() {
         start_sequence("Set_Delay_Hand");
 }
 
+engine::Image& Predict::Frame(int choice) const {
+    const engine::Button& button = choice == 1 ? *btn_Happy : *btn_Sad;
+    engine::Transform* card = button.transform().parent();
+    engine::Image* frame = nullptr;
+    if (card && card->child_count() > 0 && card->child(0).child_count() > 0)
+        frame = card->child(0).child(0).game_object().get_component<engine::Image>();
+    if (!frame)
+        throw std::runtime_error("Predict: the card of choice " + std::to_string(choice) + " under '" +
+                                 canvas->game_object().path() +
+                                 "' has no picture frame (an Image on the first child of the card's first child)");
+    return *frame;
+}
+
+void Predict::Set_Pictures(const engine::SpriteRef& picture1, const engine::SpriteRef& picture2) {
+    Frame(1).set_sprite(picture1);
+    Frame(2).set_sprite(picture2);
+}
+
+void Predict::Hide_Hint() {
+    if (hand->transform().child_count() > 0)
+        if (auto* picture = hand->transform().child(0).game_object().get_component<engine::Image>())
+            picture->set_enabled(false);
+    dir->set_active(false);
+}
+
+void Predict::Set_Front(bool front) {
+    const char* layer = front ? engine::kLayerUI : engine::kLayerDefault;
+    canvas->sorting_layer = layer;
+    spr_Blur->sorting_layer = layer;
+}
+
 engine::Sequence Predict::Set_Delay_Hand() {
     co_await engine::wait_real(0.3);
     hand->set_active(true);
@@ -88,6 +119,7 @@ void Predict::describe_type() {
         .field("spr_Blur", &Predict::spr_Blur)
         .field("speed", &Predict::speed)
         .op("Set_Hand", &Predict::Set_Hand)
+        .op("Hide_Hint", &Predict::Hide_Hint)
         .sequence("Set_Delay_Hand", &Predict::Set_Delay_Hand)
         .add();
 }

@@ -5,7 +5,9 @@
 //   canvas/0/0/2        card of choice 2: /0/0 its picture, /0/1/0 text_End2, /1 btn_Sad
 // and forwards the taps to Manager_Canvas::Set_Btn_Predict(1 or 2). Its object carries the
 // panel's animator (triggers "1" open, "2" choice 2 taken, "3" choice 1 taken, real time),
-// which Manager_Canvas drives. On a first level 16 it shows the hint hand.
+// which Manager_Canvas drives. On a first level 16 it shows the hint hand. The walks over
+// its own tree are its operations (the frames, the hint, the layer flip); Manager_Canvas
+// calls them by name and never walks the panel itself.
 #pragma once
 
 #include "engine/anim/animator.h"
@@ -44,6 +46,16 @@ public:
 
     // Computes the hint places; on the first level ever played, if it is level 16, shows the hand.
     void Set_Hand();
+
+    // The picture frame of choice 1 or 2: the Image on the first child of the card's first
+    // child (canvas/0/0/1/0/0 and canvas/0/0/2/0/0). A clear error when the card lacks it.
+    engine::Image& Frame(int choice) const;
+    // Shows the level's two choice pictures in the frames.
+    void Set_Pictures(const engine::SpriteRef& picture1, const engine::SpriteRef& picture2);
+    // Once a choice is made: the hand's picture and the direction hint go.
+    void Hide_Hint();
+    // The panel and its blur drawn over the story (true) or back in the story's layer.
+    void Set_Front(bool front);
 
     static void describe_type();
 
