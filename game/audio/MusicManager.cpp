@@ -85,13 +85,20 @@ void MusicManager::Start_Game(bool isOpend) {
         start_Game->play();
 }
 
-void MusicManager::Set_Music_GamePlay(engine::GameObject* obj) {
+void MusicManager::Set_Music_GamePlay(engine::GameObject* obj, Where where) {
     engine::Store& store = runtime().store();
-    bool in_play = Manager_Level::Instance->isGamePlay;
+    // Where the switch is, not the director's isGamePlay: that flag is false in the first
+    // level after the start screen, which then started the menu music over the level's.
+    bool in_play = where == Where::Level;
     if (store.read("Music") == 0) {
         if (obj) obj->set_active(false);
         isMusic = true;
-        if (!in_play) Start_Game(true);
+        if (!in_play)
+            Start_Game(true);
+        else if (random_Background->is_paused())
+            GamePlay(3);
+        else if (!random_Background->is_playing())
+            GamePlay(1);
         store.write("Music", 1);
         store.flush();
     } else {

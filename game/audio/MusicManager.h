@@ -46,9 +46,15 @@ public:
     // true plays the menu music if music is on; false stops it whatever the switch.
     void Start_Game(bool isOpend);
     // Flip the switches; `obj` is the caller's off mark (shown while the switch is off).
-    void Set_Music_GamePlay(engine::GameObject* obj);
+    // Music switched on on the start screen starts the menu music; inside a level it brings
+    // back only the level's music (resumed, or started if the level began in silence),
+    // however the level was reached.
+    enum class Where { StartScreen, Level };
+    void Set_Music_GamePlay(engine::GameObject* obj, Where where);
     void Set_Sound_GamePlay(engine::GameObject* obj);
-    void Set_Music_GamePlay(const engine::Ref<engine::GameObject>& obj) { Set_Music_GamePlay(obj.get()); }
+    void Set_Music_GamePlay(const engine::Ref<engine::GameObject>& obj, Where where) {
+        Set_Music_GamePlay(obj.get(), where);
+    }
     void Set_Sound_GamePlay(const engine::Ref<engine::GameObject>& obj) { Set_Sound_GamePlay(obj.get()); }
 
     static void describe_type();

@@ -425,7 +425,9 @@ void Manager_Canvas::Set_ExitGame_Fade() {
     director.Set_Fade_In();
 }
 
-void Manager_Canvas::Set_Music_GamePlay() { musicManager().Set_Music_GamePlay(off_Music); }
+void Manager_Canvas::Set_Music_GamePlay() {
+    musicManager().Set_Music_GamePlay(off_Music, MusicManager::Where::Level);
+}
 
 void Manager_Canvas::Set_Sound_GamePlay() { musicManager().Set_Sound_GamePlay(off_Sound); }
 

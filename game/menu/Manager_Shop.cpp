@@ -48,7 +48,9 @@ void Manager_Shop::LeaderBroad() { Manager_Level::Instance->LeaderBroad(); }
 
 void Manager_Shop::RateGame() { Manager_Level::Instance->RateGame(); }
 
-void Manager_Shop::Set_Music_GamePlay() { Manager_Level::Instance->musicManager->Set_Music_GamePlay(off_Music); }
+void Manager_Shop::Set_Music_GamePlay() {
+    Manager_Level::Instance->musicManager->Set_Music_GamePlay(off_Music, MusicManager::Where::StartScreen);
+}
 
 void Manager_Shop::Set_Sound_GamePlay() { Manager_Level::Instance->musicManager->Set_Sound_GamePlay(off_Sound); }
 

@@ -156,35 +156,49 @@ TEST_F(MusicTest, OneTrackPoolPlaysThatTrackEveryTime) {
     }
 }
 
+using Where = MusicManager::Where;
+
 struct SwitchCase {
-    bool isGamePlay;
+    Where where;
+    bool isGamePlay;      // false in the first level after the start screen
     bool music_before;
+    bool track_paused;    // the level's track paused (it played) rather than never started
     std::vector<std::string> menu_ops;        // on start_Game
-    std::vector<std::string> background_ops;  // on random_Background, a track playing before
+    std::vector<std::string> background_ops;  // on random_Background
 };
 
 class MusicSwitch : public MusicTest, public ::testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(MusicSwitch, FlipsKeyMarkAndMenuMusicByTheDirectorsFlag) {
+TEST_P(MusicSwitch, FlipsKeyAndMarkAndBringsBackOnlyTheMusicOfWhereItIs) {
     const SwitchCase& c = GetParam();
     make(1, {1, 2, 3}, c.music_before, true, c.isGamePlay);
     mm->random_Background->play();
+    if (c.track_paused) mm->random_Background->pause();
+    else if (!c.music_before) mm->random_Background->stop();
     trace.clear();
-    mm->Set_Music_GamePlay(mark);
+    mm->Set_Music_GamePlay(mark, c.where);
     EXPECT_EQ(rt->store().read("Music"), c.music_before ? 0 : 1);
     EXPECT_EQ(mark->active_self(), c.music_before);
     EXPECT_EQ(ops("start_Game"), c.menu_ops);
-    EXPECT_EQ(ops("random_Background"), c.background_ops);  // switching on resumes nothing
+    EXPECT_EQ(ops("random_Background"), c.background_ops);
     trace.clear();
     mm->GamePlay(1);
     EXPECT_EQ(ops("random_Background").empty(), c.music_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicSwitch,
-                         ::testing::Values(SwitchCase{false, true, {"stop"}, {"pause"}},
-                                           SwitchCase{false, false, {"play"}, {}},
-                                           SwitchCase{true, true, {}, {"pause"}},
-                                           SwitchCase{true, false, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MusicSwitch,
+    ::testing::Values(
+        // The start screen: the menu music goes and comes.
+        SwitchCase{Where::StartScreen, false, true, false, {"stop"}, {"pause"}},
+        SwitchCase{Where::StartScreen, false, false, false, {"play"}, {}},
+        // A first level and a next level alike: never the menu music, the level's own back.
+        SwitchCase{Where::Level, false, true, false, {}, {"pause"}},
+        SwitchCase{Where::Level, true, true, false, {}, {"pause"}},
+        SwitchCase{Where::Level, false, false, true, {}, {"resume"}},
+        SwitchCase{Where::Level, true, false, true, {}, {"resume"}},
+        SwitchCase{Where::Level, false, false, false, {}, {"volume=0.5", "stop", "play"}},
+        SwitchCase{Where::Level, true, false, false, {}, {"volume=0.5", "stop", "play"}}));
 
 TEST_F(MusicTest, EffectsFollowTheSoundSwitch) {
     using Effect = std::function<void(MusicManager&)>;
