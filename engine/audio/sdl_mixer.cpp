@@ -42,6 +42,9 @@ std::unique_ptr<Mixer> make_sdl_mixer(std::filesystem::path assets_root) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<NullMixer>();
     }
+    // SDL_mixer marks a paused channel with the tick count, so a pause at tick 0 (in the
+    // first millisecond after SDL starts) would read as no pause at all.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     return std::make_unique<SdlMixer>(std::move(assets_root));
 }
 
