@@ -45,13 +45,13 @@ Runtime::Runtime(Options options)
     if (options_.in_memory_store) {
         store_ = Store::open_in_memory();
     } else {
-        platform_.create_directories(data_dir_);
-        store_ = Store::open(data_dir_ / "prefs.sqlite");
+        store_ = Store::open(data_dir_ / "prefs.sqlite");  // creates the folder; never throws
     }
     store_->on_write = [this](std::string_view key, int32_t value) {
         trace().emit("pref", {{"key", std::string(key)}, {"value", value}});
     };
     store_->on_flush = [this] { trace().emit("flush"); };
+    store_->on_flush_failed = [this](std::string_view why) { trace().emit("flush_failed", {{"why", std::string(why)}}); };
     store_->on_delete_all = [this] { trace().emit("pref_delete_all"); };
 
     add_anim_loaders(assets_);

@@ -1,6 +1,5 @@
 #include "engine/store/store.h"
 
-#include <cctype>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -17,16 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// sqlite_schema keeps the statement as written, less "IF NOT EXISTS": the check compares it.
+constexpr const char* kTableSql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-struct Failure {
-    int code;  // primary SQLite result code
-    std::string message;
-};
+// How long a commit waits for another process's lock; waited once, see Store::commit().
+constexpr int kBusyWaitMs = 2000;
+
+using Failure = Store::Failure;
 using Result = std::optional<Failure>;  // empty on success
 
 Failure failure(sqlite3* db, std::string_view what) {
@@ -57,17 +58,10 @@ Result exec(sqlite3* db, const char* sql) {
     return {};
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 Failure bad_content(std::string message) { return {SQLITE_CORRUPT, std::move(message)}; }
 
-// The file must be intact and either hold nothing yet or our one table in our shape.
+// The file must be intact and either hold nothing yet or exactly our one table: a trigger, a
+// view, a CHECK or an ON CONFLICT clause could silently drop or rewrite a player's saves.
 Result check_schema(sqlite3* db, bool& has_prefs) {
     Statement check;
     if (auto f = check.prepare(db, "PRAGMA quick_check(1)")) return f;
@@ -76,39 +70,23 @@ Result check_schema(sqlite3* db, bool& has_prefs) {
     if (check.text(0) != "ok") return bad_content(fmt::format("integrity check failed: {}", check.text(0)));
 
     Statement objects;
-    if (auto f = objects.prepare(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'"))
-        return f;
-    bool has_others = false;
+    if (auto f = objects.prepare(db, "SELECT type, name, sql FROM sqlite_schema")) return f;
+    std::string others;
     has_prefs = false;
     while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
-        if (objects.text(1) == "prefs" && objects.text(0) == "table")
+        std::string_view type = objects.text(0), name = objects.text(1), sql = objects.text(2);
+        if (type == "table" && name == "prefs" && sql == kTableSql)
             has_prefs = true;
-        else if (objects.text(0) != "index")
-            has_others = true;
+        else if (type == "table" && name == "prefs")
+            return bad_content(fmt::format("table 'prefs' is ({}), expected exactly ({})", sql, kTableSql));
+        else if (!(type == "index" && name == "sqlite_autoindex_prefs_1"))
+            others += fmt::format("{}{} '{}'", others.empty() ? "" : ", ", type, name);
     }
     if (rc != SQLITE_DONE) return failure(db, "cannot read its schema");
-    if (!has_prefs) {
-        if (has_others) return bad_content("it is an SQLite database without a 'prefs' table");
-        return {};  // a brand-new database: the table is created next
-    }
-
-    Statement columns;
-    if (auto f = columns.prepare(db, "PRAGMA table_info(prefs)")) return f;
-    std::string found;
-    int matching = 0, count = 0;
-    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-        std::string_view name = columns.text(1), type = columns.text(2);
-        bool primary = sqlite3_column_int(columns.get(), 5) != 0;
-        found += fmt::format("{}{} {}{}", count++ ? ", " : "", name, type, primary ? " PRIMARY KEY" : "");
-        if ((name == "key" && iequals(type, "TEXT") && primary) ||
-            (name == "value" && iequals(type, "INTEGER") && !primary))
-            ++matching;
-    }
-    if (rc != SQLITE_DONE) return failure(db, "cannot read its schema");
-    if (count != 2 || matching != 2)
-        return bad_content(fmt::format(
-            "table 'prefs' has columns ({}), expected (key TEXT PRIMARY KEY, value INTEGER)", found));
-    return {};
+    if (!others.empty())
+        return bad_content(has_prefs ? fmt::format("it holds more than the 'prefs' table: {}", others)
+                                     : fmt::format("it is an SQLite database without a 'prefs' table ({})", others));
+    return {};  // without the table: a brand-new database, the table is created next
 }
 
 Result load_values(sqlite3* db, std::map<std::string, int32_t, std::less<>>& values) {
@@ -138,12 +116,17 @@ struct Opened {
 Result open_store(const std::string& name, Opened& out) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite quietly opens a read-only file read-only; our saves would then fail one by one.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        return Failure{SQLITE_READONLY, "it is read-only"};
+    }
     Result r;
     if (rc != SQLITE_OK) {
         r = db ? failure(db, "cannot open it") : Failure{rc, "cannot open it: out of memory"};
     } else {
         // Another copy of the game may hold the file for a moment.
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, kBusyWaitMs);
         bool has_prefs = false;
         r = check_schema(db, has_prefs);
         if (!r && has_prefs) r = load_values(db, out.values);
@@ -161,7 +144,25 @@ Result open_store(const std::string& name, Opened& out) {
     return {};
 }
 
+// Only these say the file's bytes are not our store. Every other failure (I/O error, full
+// disk, read-only file or folder, a file that cannot be opened, another process's lock, no
+// memory) is the machine's, and the file stays exactly as it is.
 bool is_busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
+bool is_bad_file(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// The values of a store we may not write, so that play shows the player's progress even when
+// nothing can be saved. Empty when even reading fails.
+std::map<std::string, int32_t, std::less<>> read_only_values(const std::string& name) {
+    std::map<std::string, int32_t, std::less<>> values;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        bool has_prefs = false;
+        if (check_schema(db, has_prefs) || (has_prefs && load_values(db, values))) values.clear();
+    }
+    sqlite3_close(db);
+    return values;
+}
 
 fs::path with_suffix(const fs::path& p, std::string_view suffix) {
     fs::path r = p;
@@ -179,15 +180,12 @@ fs::path move_aside(const fs::path& file) {
     for (int n = 2; fs::exists(aside, ec) || fs::exists(with_suffix(aside, "-wal"), ec); ++n)
         aside = with_suffix(file, fmt::format(".corrupt-{}-{}", stamp, n));
     fs::rename(file, aside, ec);
-    if (ec)
-        throw std::runtime_error(fmt::format("STORE: cannot move the unreadable preference store '{}' to '{}': {}",
-                                             file.string(), aside.string(), ec.message()));
+    if (ec) throw std::runtime_error(fmt::format("cannot move it to '{}': {}", aside.string(), ec.message()));
     for (const char* side : {"-wal", "-shm", "-journal"}) {
         fs::path from = with_suffix(file, side);
         if (!fs::exists(fs::symlink_status(from, ec))) continue;
         fs::rename(from, with_suffix(aside, side), ec);
-        if (ec)
-            throw std::runtime_error(fmt::format("STORE: cannot move '{}' aside: {}", from.string(), ec.message()));
+        if (ec) throw std::runtime_error(fmt::format("cannot move '{}' aside: {}", from.string(), ec.message()));
     }
     return aside;
 }
@@ -195,28 +193,44 @@ fs::path move_aside(const fs::path& file) {
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const fs::path& file, std::ostream& log) {
+    // Play goes on whatever the disk does: a store that cannot be used is replaced by one in
+    // memory, seeded with what could still be read, and nothing is saved until the next start.
+    auto play_on = [&](const std::string& why, Map values) {
+        log << fmt::format("STORE: cannot use '{}' ({}); left it untouched, playing on without saving\n",
+                           file.string(), why)
+            << std::flush;
+        auto store = open_in_memory();
+        store->file_ = file;
+        store->log_ = &log;
+        store->values_ = std::move(values);
+        store->saving_ = false;
+        return store;
+    };
+
     std::error_code ec;
     bool existed = fs::exists(fs::symlink_status(file, ec));
     if (!existed && file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
-        if (ec)
-            throw std::runtime_error(fmt::format("STORE: cannot create the folder '{}' for the preference store: {}",
-                                                 file.parent_path().string(), ec.message()));
+        if (ec || !fs::is_directory(file.parent_path(), ec))
+            return play_on(fmt::format("cannot create its folder '{}': {}", file.parent_path().string(),
+                                       ec ? ec.message() : "a file of that name is in the way"),
+                           {});
     }
 
     Opened opened;
     Result r = open_store(file.string(), opened);
-    if (r && is_busy(r->code))
-        throw std::runtime_error(fmt::format("STORE: '{}' is locked by another process ({})", file.string(), r->message));
-    if (r && !existed)
-        throw std::runtime_error(fmt::format("STORE: cannot create '{}': {}", file.string(), r->message));
+    if (r && (!existed || !is_bad_file(r->code))) return play_on(r->message, read_only_values(file.string()));
     if (r) {
-        fs::path aside = move_aside(file);
+        fs::path aside;
+        try {
+            aside = move_aside(file);
+        } catch (const std::exception& e) {
+            return play_on(fmt::format("{}; {}", r->message, e.what()), {});
+        }
         log << fmt::format("STORE: '{}' is not a readable preference store ({}); moved it to '{}' and starting empty\n",
                            file.string(), r->message, aside.string())
             << std::flush;
-        if (Result again = open_store(file.string(), opened))
-            throw std::runtime_error(fmt::format("STORE: cannot create '{}': {}", file.string(), again->message));
+        if (Result again = open_store(file.string(), opened)) return play_on(again->message, {});
     }
     return std::unique_ptr<Store>(new Store(file, log, opened.db, std::move(opened.values)));
 }
@@ -267,18 +281,28 @@ void Store::delete_all() {
 }
 
 void Store::flush() {
-    std::string error = commit();
-    if (!error.empty())
+    Result error = commit();
+    if (!error) {
+        if (!reported_.empty()) sqlite3_busy_timeout(db_, kBusyWaitMs);  // the next lock is waited for again
+        reported_.clear();
+        if (on_flush) on_flush();
+        return;
+    }
+    // Waiting for a lock once is enough: until a commit succeeds again, flushes fail at once
+    // rather than freezing the game at every write.
+    if (is_busy(error->code)) sqlite3_busy_timeout(db_, 0);
+    // One line per kind of failure until a commit succeeds, not one per flush.
+    if (reported_.insert(error->code).second)
         *log_ << fmt::format("STORE: could not save to '{}': {}; the changes stay staged for the next flush\n",
-                             file_.empty() ? ":memory:" : file_.string(), error)
+                             file_.string(), error->message)
               << std::flush;
-    if (on_flush) on_flush();
+    if (on_flush_failed) on_flush_failed(error->message);
 }
 
-std::string Store::commit() {
+Result Store::commit() {
     if (pending_.empty() && !pending_delete_all_) return {};
     auto fail = [this] {
-        std::string why = sqlite3_errmsg(db_);
+        Failure why = failure(db_, "commit failed");
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -12,6 +12,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,13 +26,19 @@ namespace engine {
 
 class Store {
 public:
-    // Opens (creating if needed, with parent folders) the SQLite file. A file that cannot be
-    // read as our store (not a database, corrupt, wrong schema, a value that is not a 32-bit
+    struct Failure {
+        int code;  // SQLite's primary result code
+        std::string message;
+    };
+
+    // Opens (creating if needed, with parent folders) the SQLite file. A file that is not our
+    // store (not a database, corrupt, not exactly our table, a value that is not a 32-bit
     // integer) is renamed aside to "<file>.corrupt-<UTC timestamp>" with one line on `log`
     // starting "STORE:" naming both paths and the reason; the store then starts empty.
-    // Never throws for a bad file; throws std::runtime_error only if the folder cannot be
-    // written (or the file is held locked by another process). `log` must outlive the store:
-    // failed flushes are reported there too.
+    // Any other failure (I/O error, full disk, read-only file or folder, a file that cannot be
+    // opened, another process's lock) leaves the file untouched: one "STORE:" line, and the
+    // store lives in memory with whatever could be read, saving() false. Never throws.
+    // `log` must outlive the store: failed flushes are reported there too.
     [[nodiscard]] static std::unique_ptr<Store> open(const std::filesystem::path& file,
                                                      std::ostream& log = std::cerr);
     // For tests: the same behaviour on a private in-memory database; nothing touches the disk.
@@ -46,8 +54,10 @@ public:
     void write(std::string_view key, int32_t value);  // staged until flush()
 
     // Commits every staged change in one transaction; durable (synchronous) on return. With
-    // nothing staged it touches no file. If the disk refuses the commit, a "STORE:" line goes
-    // to the log and the changes stay staged, so the next flush retries them.
+    // nothing staged it touches no file. If the disk refuses the commit, the changes stay
+    // staged, so the next flush retries them; one "STORE:" line goes to the log per kind of
+    // failure until a commit succeeds. Another process's lock is waited for (2 s) once, then
+    // flushes fail at once until one succeeds.
     void flush();
     // Forgets every key; staged like a write, so the file changes at the next flush().
     void delete_all();
@@ -57,16 +67,19 @@ public:
 
     // The file behind the store; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
+    // False when open() could not use the file: flushes then keep the values in memory only.
+    bool saving() const { return saving_; }
 
     // Observers for the trace; each is told after the change has been staged or flushed.
     std::function<void(std::string_view key, int32_t value)> on_write;
-    std::function<void()> on_flush;
+    std::function<void()> on_flush;                                // a commit succeeded
+    std::function<void(std::string_view why)> on_flush_failed;      // it did not; still staged
     std::function<void()> on_delete_all;
 
 private:
     using Map = std::map<std::string, int32_t, std::less<>>;
     Store(std::filesystem::path file, std::ostream& log, sqlite3* db, Map values);
-    std::string commit();  // empty on success, else why it failed
+    std::optional<Failure> commit();  // empty on success
 
     std::filesystem::path file_;
     std::ostream* log_;
@@ -75,6 +88,8 @@ private:
     Map values_;   // what reads see: the file's contents plus everything staged
     Map pending_;  // written since the last successful flush
     bool pending_delete_all_ = false;
+    bool saving_ = true;
+    std::set<int> reported_;  // kinds of flush failure logged since the last good commit
 };
 
 }  // namespace engine

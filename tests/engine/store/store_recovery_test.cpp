@@ -71,6 +71,23 @@ const BadFile kBadFiles[] = {
                        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
                        "INSERT INTO prefs VALUES ('Count_Play', 5000000000)");
      }},
+    // Shapes that would silently drop or rewrite saves are not our table.
+    {"prefs_with_a_trigger",
+     [](const fs::path& file) {
+         make_database(file,
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                       "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+     }},
+    {"prefs_with_a_check",
+     [](const fs::path& file) {
+         make_database(file,
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (value < 5))");
+     }},
+    {"prefs_replacing_on_conflict",
+     [](const fs::path& file) {
+         make_database(file,
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY ON CONFLICT REPLACE NOT NULL, value INTEGER NOT NULL)");
+     }},
     {"truncated_store",
      [](const fs::path& file) {
          {

@@ -1,5 +1,6 @@
 #include "engine/store/store.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -110,35 +111,43 @@ TEST(Store, KeysAreDataNotSql) {
     EXPECT_EQ(store->entries(), (Entries{{nasty, 9}, {"ключ", 10}}));
 }
 
-TEST(Store, CreatesMissingFoldersAndRefusesUnwritableOnes) {
+TEST(Store, CreatesMissingFolders) {
     test::TempFolder dir;
     auto nested = dir / "a" / "b" / "prefs.db";
-    Store::open(nested)->flush();
+    auto store = Store::open(nested);
+    store->flush();
     EXPECT_TRUE(std::filesystem::is_regular_file(nested));
-
-    std::ofstream(dir / "plain-file") << "x";
-    EXPECT_THROW((void)Store::open(dir / "plain-file" / "prefs.db"), std::runtime_error);
+    EXPECT_TRUE(store->saving());
 }
 
-// Another writer holding the file makes the commit fail (after the store's two-second wait);
-// nothing may be lost: the changes stay staged and the next flush saves them.
+// Another writer holding the file makes the commit fail (after the store's one two-second
+// wait); nothing may be lost: the changes stay staged and the next good flush saves them. The
+// log gets one line for the episode, and observers hear of failures as failures.
 TEST(Store, AFailedFlushKeepsTheChangesStaged) {
     test::TempFolder dir;
     auto file = dir / "prefs.db";
     std::ostringstream log;
     auto store = Store::open(file, log);
-    store->write("Count_Play", 8);
+    std::vector<std::string> events;
+    store->on_flush = [&] { events.push_back("flush"); };
+    store->on_flush_failed = [&](std::string_view) { events.push_back("failed"); };
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store->flush();
+    for (int i = 6; i <= 8; ++i) {
+        store->write("Count_Play", i);
+        store->flush();
+    }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    EXPECT_EQ(log.str().rfind("STORE: could not save to '" + file.string() + "'", 0), 0u) << log.str();
+    const std::string lines = log.str();
+    EXPECT_EQ(lines.rfind("STORE: could not save to '" + file.string() + "'", 0), 0u) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << "one line per kind of failure, not per flush";
     EXPECT_EQ(store->read("Count_Play"), 8);
     store->flush();
+    EXPECT_EQ(events, (std::vector<std::string>{"failed", "failed", "failed", "flush"}));
     store.reset();
     EXPECT_EQ(Store::open(file)->read("Count_Play"), 8);
 }
