@@ -3,13 +3,9 @@
 #include <iostream>
 
 #include "engine/anim/register.h"
-#include "engine/render/renderer.h"
+#include "engine/runtime/engine_systems.h"
 
 namespace engine {
-
-namespace {
-float random01(void* rng) { return static_cast<Platform*>(rng)->random_float(0.0f, 1.0f); }
-}  // namespace
 
 void register_engine_types() {
     register_render_types();
@@ -59,6 +55,7 @@ Runtime::Runtime(Options options)
     platform_.on_link = [this](const std::string& url, bool opened) {
         trace().emit("link", {{"url", url}, {"opened", opened}});
     };
+    add_engine_systems(*this);
 }
 
 Runtime::~Runtime() { scheduler_.clear(); }
@@ -142,25 +139,6 @@ Vec2 Runtime::screen_to_canvas(Vec2 pixel, const Canvas& canvas) {
     return {(pixel.x - screen_size_.x / 2) / scale, (screen_size_.y / 2 - pixel.y) / scale};
 }
 
-void Runtime::refresh_caches() {
-    if (cache_version_ == world_.structure_version()) return;
-    animators_.clear();
-    sources_.clear();
-    cameras_.clear();
-    particles_.clear();
-    buttons_.clear();
-    anchors_.clear();
-    for (Component* c : world_.components_in_order()) {
-        if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
-        else if (auto* s = dynamic_cast<AudioSource*>(c)) sources_.push_back(s);
-        else if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
-        else if (auto* p = dynamic_cast<ParticleSystem*>(c)) particles_.push_back(p);
-        else if (auto* b = dynamic_cast<Button*>(c)) buttons_.push_back(b);
-        else if (auto* an = dynamic_cast<Anchor*>(c)) anchors_.push_back(an);
-    }
-    cache_version_ = world_.structure_version();
-}
-
 void Runtime::deliver_taps() {
     for (auto& tap : input_.begin_frame()) {
         Button* target = nullptr;
@@ -174,22 +152,6 @@ void Runtime::deliver_taps() {
         LifeToken token = target->life();
         world_.guarded(*target, "click", [&] { target->click(); });
         (void)token;
-    }
-}
-
-void Runtime::apply_anchors() {
-    refresh_caches();
-    for (Anchor* a : anchors_) {
-        if (!a->alive() || !a->is_active_and_enabled()) continue;
-        Canvas* canvas = canvas_of(a->game_object());
-        if (!canvas || canvas->world_space) continue;
-        // What the screen shows of a screen canvas: its reference height, the width by shape.
-        float h = canvas->reference_resolution.y;
-        float w = h * aspect();
-        Vec3 at{(a->anchor.x - 0.5f) * w + a->offset.x, (a->anchor.y - 0.5f) * h + a->offset.y, 0};
-        Transform& t = a->transform();
-        Vec3 world = canvas->transform().to_world(at);
-        t.set_world_position({world.x, world.y, t.world_position().z});
     }
 }
 
@@ -215,7 +177,7 @@ void Runtime::deliver_hotkeys() {
 
 void Runtime::frame(double real_seconds) {
     clock_.advance(real_seconds);                       // 1
-    apply_anchors();
+    run_systems(&System::begin_frame);
     deliver_taps();                                     // 2
     deliver_hotkeys();
     world_.run_pending_starts();                        // 3
@@ -223,23 +185,14 @@ void Runtime::frame(double real_seconds) {
     while (fixed_accumulator_ + 1e-9 >= kFixedStep) {
         fixed_accumulator_ -= kFixedStep;
         world_.run_fixed_update();
-        (void)physics_;
+        run_systems(&System::fixed_step, kFixedStep);
     }
     world_.run_update();                                // 5
     scheduler_.run_due();                               // 6
-    for (Animator* a : all<Animator>()) {               // 7
-        if (!a->alive() || !a->is_active_and_enabled()) continue;
-        double step = a->update_mode() == Animator::UpdateMode::Real ? clock_.real_step() : clock_.game_step();
-        world_.guarded(*a, "animation", [&] { a->advance(step); });
-    }
+    run_systems(&System::update);                       // 7
     world_.run_late_update();                           // 8
-    apply_anchors();
-    for (ParticleSystem* p : particles_)
-        if (p->alive() && p->is_active_and_enabled()) p->simulate(static_cast<float>(clock_.game_step()), random01, &platform_);
-    for (AudioSource* s : all<AudioSource>())
-        if (s->alive()) s->advance(clock_.real_step());
-    mixer_->sync(sources_);
-    if (renderer_) renderer_->render(world_, screen_size_);
+    run_systems(&System::late_step);
+    run_systems(&System::render);
     apply_pending_load();
     world_.collect_garbage();
 }

@@ -1,7 +1,10 @@
 // Runtime: one running game. It owns the World and every engine service, loads scenes by
 // name, and runs frames in the engine's fixed order:
-//   1 clock  2 input (taps reach buttons)  3 pending start  4 fixed steps + physics
-//   5 update  6 sequences and delayed calls  7 animators  8 late_update, render, scene load
+//   1 clock  2 input (taps reach buttons)  3 pending start  4 fixed steps
+//   5 update  6 sequences and delayed calls  7 systems' update (animators)
+//   8 late_update, systems' late step and render, scene load
+// Engine work beside the components (animators, particles, audio, drawing, physics) is a
+// list of Systems; engine/runtime/system.h shows where each of their steps falls.
 // Components reach it through Component::runtime().
 #pragma once
 
@@ -11,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -21,6 +26,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/runtime/input.h"
+#include "engine/runtime/system.h"
 #include "engine/store/store.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
@@ -29,7 +35,6 @@
 namespace engine {
 
 class Renderer;
-class Physics;
 
 class Runtime {
 public:
@@ -89,7 +94,13 @@ public:
     void set_renderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* renderer() const { return renderer_; }
     void set_mixer(std::unique_ptr<Mixer> mixer) { mixer_ = std::move(mixer); }
-    void set_physics(Physics* physics) { physics_ = physics; }
+    Mixer& mixer() { return *mixer_; }
+
+    // ---- systems ----
+    // Adds a system after those already there (the engine's own come first). Add systems
+    // before the first scene loads.
+    void add_system(System system) { systems_.push_back(std::move(system)); }
+    const std::vector<System>& systems() const { return systems_; }
 
     // ---- errors ----
     // Exceptions from hooks, sequences and calls are caught, logged with "ENGINE:" and kept
@@ -107,11 +118,16 @@ public:
     const std::vector<T*>& all();
 
 private:
+    template <class T>
+    struct Cache {
+        unsigned version = 0;
+        std::vector<T*> items;
+    };
+    template <class F>
+    void run_systems(std::function<F> System::*step, const auto&... args);
     void apply_pending_load();
     void deliver_taps();
     void deliver_hotkeys();
-    void apply_anchors();
-    void refresh_caches();
 
     Options options_;
     std::filesystem::path data_dir_;
@@ -126,19 +142,13 @@ private:
     SceneLoader loader_;
     std::unique_ptr<Mixer> mixer_;
     Renderer* renderer_ = nullptr;
-    Physics* physics_ = nullptr;
+    std::vector<System> systems_;
     Vec2 screen_size_;
     std::optional<std::string> pending_scene_;
     double fixed_accumulator_ = 0;
     std::vector<std::string> errors_;
 
-    unsigned cache_version_ = 0;
-    std::vector<Animator*> animators_;
-    std::vector<AudioSource*> sources_;
-    std::vector<Camera*> cameras_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<Button*> buttons_;
-    std::vector<Anchor*> anchors_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> caches_;
 };
 
 // The fixed step of fixed_update and physics, seconds of game time.
@@ -147,25 +157,27 @@ inline constexpr double kFixedStep = 0.02;
 // Registers every engine component type (call once at start-up; repeated calls are harmless).
 void register_engine_types();
 
-template <>
-inline const std::vector<Animator*>& Runtime::all<Animator>() {
-    refresh_caches();
-    return animators_;
+template <class T>
+const std::vector<T*>& Runtime::all() {
+    std::shared_ptr<void>& slot = caches_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<Cache<T>>();
+    auto& cache = *static_cast<Cache<T>*>(slot.get());
+    if (cache.version != world_.structure_version()) {
+        cache.items.clear();
+        for (Component* c : world_.components_in_order())
+            if (auto* t = dynamic_cast<T*>(c)) cache.items.push_back(t);
+        cache.version = world_.structure_version();
+    }
+    return cache.items;
 }
-template <>
-inline const std::vector<AudioSource*>& Runtime::all<AudioSource>() {
-    refresh_caches();
-    return sources_;
-}
-template <>
-inline const std::vector<Camera*>& Runtime::all<Camera>() {
-    refresh_caches();
-    return cameras_;
-}
-template <>
-inline const std::vector<Button*>& Runtime::all<Button>() {
-    refresh_caches();
-    return buttons_;
+
+template <class F>
+void Runtime::run_systems(std::function<F> System::*step, const auto&... args) {
+    // By index: a step may add a system (it joins from the next step on).
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        std::function<F> fn = systems_[i].*step;
+        if (fn) fn(args...);
+    }
 }
 
 }  // namespace engine

@@ -69,6 +69,22 @@ TEST_F(RuntimeTest, OneFrameRunsItsStepsInOrder) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"update", "late"}));  // no fixed step at time scale 0
 }
 
+TEST_F(RuntimeTest, AddedSystemsTakePartInTheStepsTheyAskedForInOrder) {
+    rt->world().create("S").add_component<Stepper>().launched = true;
+    rt->add_system({.name = "every",
+                    .begin_frame = [] { g_log.push_back("every.begin"); },
+                    .fixed_step = [](double s) { g_log.push_back("every.fixed " + std::to_string(s)); },
+                    .update = [] { g_log.push_back("every.update"); },
+                    .late_step = [] { g_log.push_back("every.late"); },
+                    .render = [] { g_log.push_back("every.render"); }});
+    rt->add_system({.name = "fixed_only", .fixed_step = [](double) { g_log.push_back("fixed_only"); }});
+    rt->frame(0.04);  // two fixed steps
+    EXPECT_EQ(g_log, (std::vector<std::string>{"every.begin", "start",
+                                               "fixed", "every.fixed 0.020000", "fixed_only",
+                                               "fixed", "every.fixed 0.020000", "fixed_only",
+                                               "update", "every.update", "late", "every.late", "every.render"}));
+}
+
 TEST_F(RuntimeTest, DelayedCallByNameIsTracedAndDroppedWithItsOwner) {
     auto& s = rt->world().create("S").add_component<Stepper>();
     s.launched = true;
