@@ -165,7 +165,7 @@ void Manager_Canvas::Set_Result() {
     if (lock_Set_Result) return;
     lock_Set_Result = true;
 
-    set_key("Level_Current", key("Level_Current") + 1);
+    set_key("Level_Current", rules::plus_one(rules::read_count(runtime().store(), "Level_Current")));
     Manager_Level::Instance->Check_Result_Level();
 
     if (key("Count_Play") < 16 || key("Rate16") != 0) {
@@ -178,7 +178,7 @@ void Manager_Canvas::Set_Result() {
         Delay_Result_GiamAm();
     }
 
-    int count = key("Count_Play") + 1;
+    int count = rules::plus_one(rules::read_count(runtime().store(), "Count_Play"));
     set_key("Count_Play", count);
     FBAPI::Instance->PostEvent_String(std::to_string(count));
 }
@@ -212,9 +212,9 @@ void Manager_Canvas::Delay_Result_GiamAm() {
     if (right) {
         ex_Win->set_active(true);
         musicManager().True_GamePlay();
-        int insight = key("Insight") + 1;
+        int insight = rules::plus_one(rules::read_count(runtime().store(), "Insight"));
         set_key("Insight", insight);
-        if (key("BestInsight") < insight) {
+        if (rules::read_count(runtime().store(), "BestInsight") < insight) {
             set_key("BestInsight", insight);
             LeaderboardAndroid::Instance->AddScoreToLeaderboard_Custom();
         }
@@ -225,7 +225,7 @@ void Manager_Canvas::Delay_Result_GiamAm() {
         text_False->set_active(true);
     }
     text_Insight->set_value(std::to_string(key("Insight")));
-    text_Best_Insight->set_value(std::to_string(key("BestInsight")));
+    text_Best_Insight->set_value(std::to_string(rules::read_count(runtime().store(), "BestInsight")));
     runtime().trace().emit("result", {{"right", right}, {"insight", key("Insight")}, {"best", key("BestInsight")}});
     lock_Result = false;
     anim_Result->game_object().set_active(true);

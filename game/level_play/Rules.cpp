@@ -1,5 +1,7 @@
 #include "game/level_play/Rules.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -15,6 +17,10 @@ void write_key(engine::Store& store, std::string_view key, int value) {
     store.write(key, value);
     store.flush();
 }
+
+int read_count(const engine::Store& store, std::string_view key) { return std::max(0, store.read(key)); }
+
+int plus_one(int n) { return n == std::numeric_limits<int>::max() ? n : n + 1; }
 
 namespace {
 

@@ -29,6 +29,13 @@ void ensure_key(engine::Store& store, std::string_view key, int value);
 // Every write is flushed at once, so that killing the game never loses it.
 void write_key(engine::Store& store, std::string_view key, int value);
 
+// A saved count or streak ("Count_Play", "Insight", "BestInsight", "Level_Current") as the
+// game uses it: a negative value, which the game never writes, counts as 0 (nothing is
+// written back).
+int read_count(const engine::Store& store, std::string_view key);
+// n + 1, staying at the largest 32-bit value rather than overflowing.
+int plus_one(int n);
+
 // ---- languages ----
 
 // The language number (1..8) for a system language code ("pt" gives 3); 1 (English) for

@@ -23,6 +23,16 @@ void write_key(engine::Store& store, const char* key, int value) {
     store.flush();
 }
 
+// A saved play position the game cannot have written (a list number outside 1..5, a negative
+// position, one past its list) would leave Play leading nowhere at every start: it starts
+// list 1 from its beginning instead. Only the keys that change are written.
+void restart_play_position(engine::Store& store) {
+    if (store.read("List_Level") != 1) write_key(store, "List_Level", 1);
+    if (store.read("Level_Current") != 0) write_key(store, "Level_Current", 0);
+}
+
+bool is_list_number(int list) { return list >= 1 && list <= 5; }
+
 }  // namespace
 
 void Manager_Level::awake() {
@@ -66,6 +76,11 @@ std::string Manager_Level::level_scene_name() {
     engine::Store& store = runtime().store();
     int list = store.read("List_Level");
     int position = store.read("Level_Current");
+    if (!is_list_number(list) || position < 0 || static_cast<size_t>(position) >= Get_List(list)->size()) {
+        restart_play_position(store);
+        list = 1;
+        position = 0;
+    }
     auto entries = Get_List(list);
     if (!entries)
         throw std::runtime_error(describe() + ": \"List_Level\" is " + std::to_string(list) +
@@ -91,6 +106,7 @@ void Manager_Level::Check_Level() {
 
 void Manager_Level::Check_Result_Level() {
     engine::Store& store = runtime().store();
+    if (!is_list_number(store.read("List_Level")) || store.read("Level_Current") < 0) restart_play_position(store);
     if (store.read("Level_Current") < index_Max_Level) return;
     write_key(store, "Level_Current", 0);
     write_key(store, "List_Level", store.read("List_Level") + 1);

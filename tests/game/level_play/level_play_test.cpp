@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"StreakGrowsToANewBest", "set Insight 4\nset BestInsight 4\nset Count_Play 3\n", 30, "btn_Happy", false, true, 5, 5, true, true},
         PlayCase{"RightBelowTheBest", "set Insight 2\nset BestInsight 6\nset Count_Play 4\n", 1, "btn_Happy", true, true, 3, 6, false, true},
         PlayCase{"WrongEndsTheStreak", "set Insight 7\nset BestInsight 9\nset Count_Play 2\n", 0.2, "btn_Sad", false, false, 0, 9, false, false},
-        PlayCase{"WrongAfterABestOfFour", "set Insight 4\nset BestInsight 4\n", 5, "btn_Sad", true, false, 0, 4, false, false}),
+        PlayCase{"WrongAfterABestOfFour", "set Insight 4\nset BestInsight 4\n", 5, "btn_Sad", true, false, 0, 4, false, false},
+        // Negative counts, which the game never writes, count as 0.
+        PlayCase{"NegativeStreakCountsFromZero", "set Insight -5\nset BestInsight -3\nset Count_Play -9\n", 1, "btn_Happy", false, true, 1, 1, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase {
@@ -171,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"AlreadyOffered", "set Count_Play 16\nset Rate16 1\n", "btn_Happy", "", 1, 17, 0},
         RateCase{"WrongPrediction", "set Count_Play 20\n", "btn_Sad", "", 0, 21, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Counts at the largest 32-bit value stay there instead of overflowing.
+TEST(LevelFlow, CountsAtTheirLargestStayThere) {
+    auto r = run_game("set Insight 2147483647\nset BestInsight 2147483647\nset Count_Play 2147483647\nset Rate16 1\n" +
+                      kToPrediction + "tap btn_Happy\nuntil result within 15\n"
+                      "expect Insight 2147483647\nexpect BestInsight 2147483647\nexpect Count_Play 2147483647\n"
+                      "expect Level_Current 1\n");
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+}
 
 TEST(LevelFlow, ReplayChangesNoKeyAndNextFollowsTheAdvancedPlayPosition) {
     auto r = run_game(kToPrediction +

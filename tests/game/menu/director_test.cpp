@@ -1,5 +1,7 @@
 // The director on a world built by hand, with its own level data and developer switches:
 // the reset switch, the forced play position, duplicates and play list numbers outside 1..5.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/runtime/runtime.h"
@@ -98,29 +100,46 @@ TEST_F(DirectorTest, ForcedPositionSetsPositionAndCountAtEveryCheck) {
     EXPECT_EQ(announced(), "Level305");
 }
 
-TEST_F(DirectorTest, ListNumberOutsideOneToFiveKeepsTheListChosenLast) {
+// A saved play position the game cannot have written starts list 1 from its beginning, on
+// the very first load too; a valid one is used as it stands and never rewritten.
+struct PositionCase {
+    const char* name;
+    int list, position;
+    const char* scene;
+    int list_after, position_after;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
+class DirectorPosition : public DirectorTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(DirectorPosition, IsReadThroughItsValidRange) {
+    const PositionCase& c = GetParam();
     Manager_Level* m = create_director(false, 0);
-    store().write("List_Level", 4);
-    store().write("Level_Current", 2);
+    store().write("List_Level", c.list);
+    store().write("Level_Current", c.position);
+    trace.clear();
     m->Check_Level();
-    EXPECT_EQ(announced(), "Level402");
-    for (int outside : {0, 6, -1}) {
-        store().write("List_Level", outside);
-        store().write("Level_Current", 7);
-        m->Check_Level();
-        EXPECT_EQ(announced(), "Level407") << outside;
-    }
+    EXPECT_EQ(announced(), c.scene);
+    EXPECT_EQ(store().read("List_Level"), c.list_after);
+    EXPECT_EQ(store().read("Level_Current"), c.position_after);
+    long position_writes = std::count_if(trace.begin(), trace.end(), [](auto& e) {
+        return e["ev"] == "pref" && (e["key"] == "List_Level" || e["key"] == "Level_Current");
+    });
+    EXPECT_EQ(position_writes, (c.list_after != c.list) + (c.position_after != c.position));
+    m->Check_Level();  // and the next start agrees
+    EXPECT_EQ(announced(), c.scene);
 }
 
-TEST_F(DirectorTest, ListNumberOutsideOneToFiveBeforeAnyChoiceIsAClearError) {
-    Manager_Level* m = create_director(false, 0);
-    store().write("List_Level", 9);
-    try {
-        m->Check_Level();
-        FAIL() << "expected an error";
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("\"List_Level\" is 9"), std::string::npos) << e.what();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorPosition,
+                         ::testing::Values(PositionCase{"Valid", 4, 2, "Level402", 4, 2},
+                                           PositionCase{"ListZero", 0, 3, "Level100", 1, 0},
+                                           PositionCase{"ListSixOnTheFirstLoad", 6, 7, "Level100", 1, 0},
+                                           PositionCase{"ListNegative", -1, 0, "Level100", 1, 0},
+                                           PositionCase{"ListAtTheLargestPastTheEnd", 2147483647, 30, "Level100", 1, 0},
+                                           PositionCase{"PositionNegative", 4, -2, "Level100", 1, 0},
+                                           // past the list's end: the next list, as after its last level
+                                           PositionCase{"PositionAtTheLargest", 3, 2147483647, "Level400", 4, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
