@@ -1,6 +1,7 @@
 // Every level script, one line a level.
 #include "game/register.h"
 
+#include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
 #include "game/levels/level12/Level12.h"
 #include "game/levels/level13/Level13.h"
@@ -15,6 +16,7 @@
 namespace game {
 
 void register_levels() {
+    Level5::describe_type();
     Level6::describe_type();
     Level12::describe_type();
     Level13::describe_type();

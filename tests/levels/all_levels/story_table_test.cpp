@@ -28,6 +28,7 @@ void PrintTo(const Story& s, std::ostream* os) { *os << "Level" << s.level; }
 
 // One row a story level; a level scene without a row fails EveryStoryHasARow.
 const Story kStories[] = {
+    {5, 1, 18.13, 8.39},
     {6, 1, 11.3, 17.5},
     {12, 2, 49.3, 18.8},
     {13, 2, 21.5, 12.46},
