@@ -3,6 +3,7 @@
 
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
+#include "game/levels/level9/Level9.h"
 #include "game/levels/level12/Level12.h"
 #include "game/levels/level13/Level13.h"
 #include "game/levels/level14/Level14.h"
@@ -18,6 +19,7 @@ namespace game {
 void register_levels() {
     Level5::describe_type();
     Level6::describe_type();
+    Level9::describe_type();
     Level12::describe_type();
     Level13::describe_type();
     Level14::describe_type();

@@ -156,6 +156,30 @@ TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
     EXPECT_THROW(parent.transform().child(0), std::out_of_range);
 }
 
+TEST_F(CoreTest, ChildByIndexIsCheckedAndTheErrorNamesObjectIndexAndCount) {
+    auto& rig = world.create("Level").create_child("Rig");
+    rig.create_child("Camera");
+    rig.create_child("Light");
+    struct Case {
+        int index;
+        const char* found;  // the child's name, or null when there is none
+    };
+    const Case cases[] = {{0, "Camera"}, {1, "Light"}, {2, nullptr}, {-1, nullptr}, {1000, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        if (c.found) {
+            EXPECT_EQ(rig.transform().child(c.index).game_object().name(), c.found);
+            continue;
+        }
+        try {
+            rig.transform().child(c.index);
+            ADD_FAILURE() << "no error";
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ(std::string(e.what()), "'Level/Rig' has no child " + std::to_string(c.index) + " (it has 2)");
+        }
+    }
+}
+
 TEST_F(CoreTest, WorldRotationTurnsTheOtherWayUnderAMirroredParent) {
     auto& body = world.create("Body");
     body.transform().set_euler_angles({0, 0, 10});

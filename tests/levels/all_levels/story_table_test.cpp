@@ -30,6 +30,7 @@ void PrintTo(const Story& s, std::ostream* os) { *os << "Level" << s.level; }
 const Story kStories[] = {
     {5, 1, 18.13, 8.39},
     {6, 1, 11.3, 17.5},
+    {9, 1, 30.8, 9.85},
     {12, 2, 49.3, 18.8},
     {13, 2, 21.5, 12.46},
     {14, 1, 36.8, 24.5},
