@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/core/type_info.h"
 
@@ -49,6 +50,11 @@ Registry& Registry::global() {
 
 void Registry::add(TypeInfo info) {
     if (by_type_.count(info.type)) return;
+    // Replacing the name entry would free the description the by-type table still points at.
+    if (auto it = by_name_.find(info.name); it != by_name_.end())
+        throw std::logic_error("type name '" + info.name + "' is already registered for " +
+                               demangle(it->second->type.name()) + "; " + demangle(info.type.name()) +
+                               " needs a name of its own");
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* raw = owned.get();
     by_type_[raw->type] = raw;

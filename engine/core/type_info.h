@@ -55,7 +55,8 @@ class Registry {
 public:
     static Registry& global();
 
-    // Adds a description; a second description of the same C++ type is ignored.
+    // Adds a description; a second description of the same C++ type is ignored. A name that
+    // another type already holds throws std::logic_error naming both types.
     void add(TypeInfo info);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/type_info.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -227,6 +228,34 @@ TEST_F(CoreTest, ExceptionsFromHooksGoToTheErrorHandler) {
     world.run_update();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "T:update:boom");
+}
+
+struct Owner : Component {};
+struct Squatter : Component {};
+
+TEST(Registry, ANameHeldByAnotherTypeIsAnErrorNamingBoth) {
+    Registry registry;
+    auto info = [](std::string name, std::type_index type) {
+        TypeInfo t;
+        t.name = std::move(name);
+        t.type = type;
+        return t;
+    };
+    registry.add(info("Clash", typeid(Owner)));
+    registry.add(info("Clash", typeid(Owner)));  // the same type again: ignored
+    try {
+        registry.add(info("Clash", typeid(Squatter)));
+        FAIL() << "a clash must throw";
+    } catch (const std::logic_error& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("'Clash'"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("Owner"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("Squatter"), std::string::npos) << msg;
+    }
+    // The first type keeps its description under both look-ups.
+    ASSERT_NE(registry.find(typeid(Owner)), nullptr);
+    EXPECT_EQ(registry.find("Clash"), registry.find(typeid(Owner)));
+    EXPECT_EQ(registry.find(typeid(Squatter)), nullptr);
 }
 
 }  // namespace
