@@ -43,6 +43,9 @@ struct TypeInfo {
     std::vector<FieldDesc> fields;
     std::map<std::string, OpFn, std::less<>> ops;
     std::map<std::string, SeqFn, std::less<>> sequences;
+    // Checks a wired component against its tree once the whole file is wired (sizes, shapes,
+    // what it needs on other objects); reports a fault through the context's fail_field.
+    std::function<void(Component&, WireContext&)> validate;
 
     const FieldDesc* find_field(std::string_view field) const;
     const OpFn* find_op(std::string_view op) const;

@@ -83,6 +83,12 @@ public:
         return *this;
     }
 
+    // A check run on each wired component of this type after the whole file is wired.
+    TypeBuilder& validate(void (*check)(T&, WireContext&)) {
+        info_.validate = [check](Component& c, WireContext& ctx) { check(static_cast<T&>(c), ctx); };
+        return *this;
+    }
+
     void add() { Registry::global().add(std::move(info_)); }
 
 private:

@@ -205,6 +205,20 @@ void SceneLoader::wire_all(Build& b) {
             }
         }
     }
+    // Checks that look at a component as a whole, once every field of the file is in place.
+    std::set<Component*> checked;
+    for (auto& p : b.pending) {
+        const TypeInfo* info = p.component->type_info();
+        if (!info->validate || !checked.insert(p.component).second) continue;
+        WireContext ctx(p.file, assets_);
+        ctx.set_roots(&b.roots, p.prefab_root);
+        ctx.set_location(p.component->game_object().path(), p.component, nullptr);
+        try {
+            info->validate(*p.component, ctx);
+        } catch (const WireError& e) {
+            throw SceneError(e.what());
+        }
+    }
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::build_scene(const std::string& file) {

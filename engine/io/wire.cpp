@@ -33,6 +33,12 @@ std::string WireContext::where() const {
 
 void WireContext::fail(const std::string& message) const { throw WireError(where() + ": " + message); }
 
+void WireContext::fail_field(const std::string& field, const std::string& message) {
+    field_storage_ = field;
+    field_ = &field_storage_;
+    fail(message);
+}
+
 GameObject& WireContext::resolve(std::string_view path) {
     std::string full(path);
     auto step = [&](const std::vector<GameObject*>& candidates, std::string_view name) -> GameObject* {

@@ -53,6 +53,8 @@ public:
 
     // "file: object 'path', field 'name': message"
     [[noreturn]] void fail(const std::string& message) const;
+    // The same, naming `field` of the current component (for checks made after wiring).
+    [[noreturn]] void fail_field(const std::string& field, const std::string& message);
     std::string where() const;
 
 private:
@@ -63,6 +65,7 @@ private:
     std::string object_path_;
     const Object* holder_ = nullptr;
     const std::string* field_ = nullptr;
+    std::string field_storage_;
 };
 
 // Decodes a registered record type's fields from a JSON object (used for nested records and

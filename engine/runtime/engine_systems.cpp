@@ -57,6 +57,7 @@ void draw(Runtime& rt) {
 void add_engine_systems(Runtime& rt) {
     // Taps of this frame are hit-tested against the layout of this screen shape.
     rt.add_system({.name = "anchors", .begin_frame = [&rt] { apply_anchors(rt); }, .late_step = [&rt] { apply_anchors(rt); }});
+    rt.add_system({.name = "physics", .fixed_step = [&rt](double s) { rt.physics().step(rt.world(), s); }});
     rt.add_system({.name = "animators", .update = [&rt] { advance_animators(rt); }});
     rt.add_system({.name = "particles", .late_step = [&rt] { simulate_particles(rt); }});
     rt.add_system({.name = "audio", .late_step = [&rt] { advance_audio(rt); }});

@@ -1,5 +1,5 @@
 // The engine's own systems, added by every Runtime before any other: interface anchors,
-// animators, particles, audio and drawing.
+// physics, animators, particles, audio and drawing.
 #pragma once
 
 namespace engine {

@@ -12,6 +12,7 @@ void register_engine_types() {
     register_ui_types();
     register_audio_types();
     register_anim_types();
+    register_physics_types();
 }
 
 Runtime::Runtime(Options options)

@@ -23,6 +23,7 @@
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
 #include "engine/io/scene_loader.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/runtime/input.h"
@@ -62,6 +63,7 @@ public:
     Platform& platform() { return platform_; }
     Assets& assets() { return assets_; }
     Trace& trace() { return world_.trace(); }
+    Physics& physics() { return physics_; }
     const SceneCatalog& scenes() const { return catalog_; }
     const std::filesystem::path& data_dir() const { return data_dir_; }
     bool headless() const { return options_.headless; }
@@ -131,6 +133,7 @@ private:
 
     Options options_;
     std::filesystem::path data_dir_;
+    Physics physics_;  // before the World: bodies leave it as their objects go
     World world_;
     Clock clock_;
     Scheduler scheduler_;
