@@ -8,6 +8,7 @@ void register_game_types() {
     register_audio();
     register_services();
     register_levels();
+    register_texts();
 }
 
 }  // namespace game

@@ -10,4 +10,5 @@ void register_menu();
 void register_audio();
 void register_services();
 void register_levels();
+void register_texts();
 }  // namespace game

@@ -5,12 +5,24 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 
 namespace engine {
 
 class World;
+class Text;
+
+// How a drawn text sits in its box, in screen pixels: the laid-out width and height, the
+// lines it took and the lines its box holds. A text that fits has lines <= lines_that_fit
+// and a width no wider than its box.
+struct TextFit {
+    const Text* text;  // valid until the world changes
+    float box_w, box_h;
+    float width, height;
+    int lines, lines_that_fit;
+};
 
 class Renderer {
 public:
@@ -20,6 +32,8 @@ public:
     virtual bool capture_png(const std::filesystem::path& file, Vec2 screen_size) = 0;
     // Where sprite paths (relative to the assets folder) are found.
     virtual void set_asset_root(const std::filesystem::path&) {}
+    // The texts of the last frame and how each fits its box (empty where nothing is laid out).
+    virtual std::vector<TextFit> text_fits() const { return {}; }
 };
 
 class NullRenderer final : public Renderer {

@@ -15,6 +15,9 @@ namespace engine::sdl {
 namespace {
 // Text is set at the pixel size it shows; past this it is drawn larger instead.
 constexpr float kMaxTextPixels = 512;
+// A text too long for its box is set 10% smaller at a time, down to half its size.
+constexpr float kTextFitStep = 0.9f;
+constexpr float kTextFitSmallest = 0.5f;
 
 // A sprite's tint over its picture: a flat picture is a fill of its colour.
 Color tint_over(const SpritePicture& p, Color tint) {
@@ -35,6 +38,7 @@ struct Draws::Picture {
 void Draws::build(const DrawList& list, Vec2 screen) {
     screen_ = screen;
     blits_.clear();
+    fits_.clear();
     vertices_.clear();
     indices_.clear();
     for (const DrawItem& item : list.items()) {
@@ -137,8 +141,21 @@ void Draws::add_text(const Text& text, const Space& space) {
     TextAlign align = text.align == "left" ? TextAlign::Left : text.align == "right" ? TextAlign::Right : TextAlign::Center;
     Vec2 at = space.to_pixel(t.world_position().xy());
     if (!on_screen(at, std::max(box_w, 1.0f) * 2, std::max(box_h, exact) * 2)) return;
-    const TextPicture* pic = texts_.get(text.value(), static_cast<int>(set_size), wrap, align, text.font_size >= 60);
+    const bool bold = text.font_size >= 60;
+    const TextPicture* pic = texts_.get(text.value(), static_cast<int>(set_size), wrap, align, bold);
+    // A text longer than its box is set smaller until its lines fit the box's height (one
+    // line at least), never clipped and never spilling over what frames it.
+    auto lines_that_fit = [&](const TextPicture& p) {
+        return std::max(1, static_cast<int>(box_h * shrink / std::max(1, p.line_height)));
+    };
+    for (int size = static_cast<int>(set_size); pic && box_w > 0 && box_h > 0 && pic->lines > lines_that_fit(*pic);) {
+        size = static_cast<int>(size * kTextFitStep);
+        if (size < set_size * kTextFitSmallest) break;
+        if (const TextPicture* smaller = texts_.get(text.value(), size, wrap, align, bold)) pic = smaller;
+    }
     if (!pic) return;
+    fits_.push_back({&text, box_w, box_h, pic->width / shrink * (sx / sy), pic->height / shrink, pic->lines,
+                     lines_that_fit(*pic)});
     float w = pic->width / shrink * (sx / sy), h = pic->height / shrink;
     // Lines are placed across the box by the alignment and centred down it; the box turns
     // with the object, so the offset turns too.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sdl_blit.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
     // The particle systems' triangles, which their Blits index into.
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
+    // How each text drawn this frame sits in its box, in screen pixels.
+    const std::vector<TextFit>& text_fits() const { return fits_; }
 
 private:
     struct Picture;
@@ -55,6 +58,7 @@ private:
     std::vector<Blit> blits_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<TextFit> fits_;
 };
 
 }  // namespace engine::sdl

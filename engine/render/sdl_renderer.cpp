@@ -101,6 +101,8 @@ public:
         texts_.end_frame();
     }
 
+    std::vector<TextFit> text_fits() const override { return draws_.text_fits(); }
+
     bool capture_png(const std::filesystem::path& file, Vec2 screen_size) override {
         if (!have_frame_) {
             NullRenderer blank;

@@ -198,6 +198,8 @@ TextPicture TextCache::make(const std::string& text, int pixel_size, int wrap, T
     picture.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
     picture.width = width;
     picture.height = height;
+    picture.lines = static_cast<int>(lines.size());
+    picture.line_height = line_height;
     SDL_FreeSurface(canvas);
     if (picture.texture) {
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);

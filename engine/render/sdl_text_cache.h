@@ -25,6 +25,8 @@ enum class TextAlign { Left, Center, Right };
 struct TextPicture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels
+    int lines = 0;              // lines the text was laid out in
+    int line_height = 0;        // pixels from one line's top to the next
 };
 
 class TextCache {
