@@ -12,6 +12,9 @@
 #include "game/levels/level19/Level19.h"
 #include "game/levels/level20/Level20.h"
 #include "game/levels/level23/Level23.h"
+#include "game/levels/level25/Level25.h"
+#include "game/levels/level27/Level27.h"
+#include "game/levels/level28/Level28.h"
 #include "game/levels/level31/Level31.h"
 
 namespace game {
@@ -28,6 +31,9 @@ void register_levels() {
     Level19::describe_type();
     Level20::describe_type();
     Level23::describe_type();
+    Level25::describe_type();
+    Level27::describe_type();
+    Level28::describe_type();
     Level31::describe_type();
 }
 

@@ -39,6 +39,7 @@ const Story kStories[] = {
     {19, 1, 15.1, 7.1},
     {20, 2, 35.9, 10.2},
     {23, 2, 21.4, 9.8},
+    {25, 1, 43.1, 7.3},
 };
 
 const char* button(int choice) { return choice == 1 ? "btn_Happy" : "btn_Sad"; }
