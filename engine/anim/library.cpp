@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/anim/loaders.h"
+#include "engine/io/json_file.h"
 
 namespace engine {
 
@@ -62,14 +63,10 @@ json read_json(const AnimationLibrary& lib, const std::string& rel) {
     if (!safe_relative(rel))
         throw AnimationError((rel.empty() ? std::string("(empty path)") : rel) +
                              ": an animation path must be relative to the assets folder and stay inside it");
-    std::ifstream in(lib.assets_root() / rel);
-    if (!in) throw AnimationError(file + ": file not found");
-    std::stringstream buf;
-    buf << in.rdbuf();
     try {
-        return json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw AnimationError(file + ": not valid JSON: " + e.what());
+        return read_json_file(lib.assets_root() / rel, file);
+    } catch (const JsonFileError& e) {
+        throw AnimationError(e.what());
     }
 }
 

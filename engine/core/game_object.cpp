@@ -68,8 +68,14 @@ GameObject* GameObject::find(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-    std::string p = name();
-    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name() + "/" + p;
+    // Joined from the root down, so a deep object costs its depth, not its depth squared.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+    std::string p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin()) p += '/';
+        p += (*it)->name();
+    }
     return p;
 }
 

@@ -1,10 +1,8 @@
 #include "engine/io/assets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/type_info.h"
 #include "engine/core/visual.h"
+#include "engine/io/json_file.h"
 #include "engine/io/wire.h"
 
 namespace engine {
@@ -33,15 +31,10 @@ bool Assets::exists(std::string_view rel) const {
 const nlohmann::json& Assets::json(const std::string& rel) {
     auto it = json_cache_.find(rel);
     if (it != json_cache_.end()) return it->second;
-    std::filesystem::path file = resolve(rel);
-    std::ifstream in(file);
-    if (!in) throw AssetError(rel + ": file not found");
-    std::stringstream buf;
-    buf << in.rdbuf();
     try {
-        return json_cache_[rel] = nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(rel + ": not valid JSON: " + e.what());
+        return json_cache_[rel] = read_json_file(resolve(rel), rel);
+    } catch (const JsonFileError& e) {
+        throw AssetError(e.what());
     }
 }
 

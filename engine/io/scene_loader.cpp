@@ -11,6 +11,10 @@ namespace engine {
 
 namespace {
 constexpr int kMaxPrefabDepth = 8;  // prefabs may nest; a cycle must not recurse forever
+// Objects inside objects, counted through prefabs too. The deepest scene of ours is about ten;
+// far deeper trees only come from broken or hostile files, and would overflow the stack of the
+// builder and of every walk over the tree.
+constexpr int kMaxObjectNesting = 64;
 
 const std::set<std::string> kObjectKeys = {"name", "active", "position", "scale", "rotation",
                                            "components", "children", "prefab", "overrides"};
@@ -71,32 +75,34 @@ void SceneLoader::apply_transform(GameObject& o, const nlohmann::json& def, cons
 GameObject& SceneLoader::make_object(const nlohmann::json& def, Build& b, const std::string& file, GameObject* prefab_root,
                                      bool is_prefab_root, GameObject* parent,
                                      std::vector<std::unique_ptr<GameObject>>& roots, int depth) {
-    std::string under = parent ? "under '" + parent->path() + "'" : "at the top level";
-    if (!def.is_object()) throw SceneError(file + ": " + under + ": an object must be a JSON object");
+    // Only a message needs the parent's path: working it out for every object costs the
+    // depth of the tree each time.
+    auto under = [&] { return parent ? "under '" + parent->path() + "'" : std::string("at the top level"); };
+    if (!def.is_object()) throw SceneError(file + ": " + under() + ": an object must be a JSON object");
     std::string shown = def.value("name", std::string("?"));
     for (auto& [key, v] : def.items())
         if (!kObjectKeys.count(key))
-            throw SceneError(file + ": object '" + shown + "' " + under + ": unknown key '" + key +
+            throw SceneError(file + ": object '" + shown + "' " + under() + ": unknown key '" + key +
                              "' (expected name, active, position, scale, rotation, components, children, prefab, overrides)");
 
     if (auto p = def.find("prefab"); p != def.end()) {
-        if (!p->is_string()) throw SceneError(file + ": " + under + ": field 'prefab' must be an asset path");
+        if (!p->is_string()) throw SceneError(file + ": " + under() + ": field 'prefab' must be an asset path");
         for (const char* key : {"components", "children"})
             if (def.contains(key))
-                throw SceneError(file + ": prefab instance " + under + ": \"" + key + "\" is not allowed on an instance (use overrides)");
+                throw SceneError(file + ": prefab instance " + under() + ": \"" + key + "\" is not allowed on an instance (use overrides)");
         std::string prefab_file = p->get<std::string>();
         if (depth >= kMaxPrefabDepth) throw SceneError(file + ": prefab '" + prefab_file + "' nests too deep (a cycle?)");
         const nlohmann::json* pdoc;
         try {
             pdoc = &assets_.json(prefab_file);
         } catch (const AssetError& e) {
-            throw SceneError(file + ": " + under + ", field 'prefab': " + e.what());
+            throw SceneError(file + ": " + under() + ", field 'prefab': " + e.what());
         }
         if (!pdoc->is_object() || !pdoc->contains("root")) throw SceneError(prefab_file + ": a prefab file needs a \"root\" object");
         GameObject& o = make_object((*pdoc)["root"], b, prefab_file, nullptr, true, parent, roots, depth + 1);
         if (auto n = def.find("name"); n != def.end()) {
             if (!n->is_string() || n->get<std::string>().empty())
-                throw SceneError(file + ": prefab instance " + under + ": \"name\" must be a non-empty text");
+                throw SceneError(file + ": prefab instance " + under() + ": \"name\" must be a non-empty text");
             o.set_name(n->get<std::string>());
         }
         apply_transform(o, def, file);
@@ -107,7 +113,7 @@ GameObject& SceneLoader::make_object(const nlohmann::json& def, Build& b, const 
 
     auto n = def.find("name");
     if (n == def.end() || !n->is_string() || n->get<std::string>().empty())
-        throw SceneError(file + ": " + under + ": every object needs a non-empty \"name\"");
+        throw SceneError(file + ": " + under() + ": every object needs a non-empty \"name\"");
     auto owned = std::make_unique<GameObject>(n->get<std::string>());
     GameObject& o = *owned;
     if (parent) {
@@ -136,7 +142,12 @@ GameObject& SceneLoader::make_object(const nlohmann::json& def, Build& b, const 
     }
     if (auto kids = def.find("children"); kids != def.end()) {
         if (!kids->is_array()) throw SceneError(file + ": object '" + o.path() + "': \"children\" must be a list");
+        if (++nesting_ > kMaxObjectNesting) {
+            throw SceneError(file + ": object '" + o.path() + "': objects nest deeper than " +
+                             std::to_string(kMaxObjectNesting) + " levels");
+        }
         for (auto& kdef : *kids) make_object(kdef, b, file, my_root, false, &o, roots, depth);
+        --nesting_;
     }
     return o;
 }
@@ -186,13 +197,13 @@ void SceneLoader::wire_all(Build& b) {
         for (auto& [key, v] : p.def->items()) {
             if (key == "type") continue;
             if (key == "enabled") {
-                ctx.set_location(p.component->game_object().path(), p.component, nullptr);
+                ctx.set_location(p.component->game_object(), p.component, nullptr);
                 if (!v.is_boolean()) ctx.fail("\"enabled\" must be true or false");
                 p.component->set_enabled(v.get<bool>());
                 continue;
             }
             const FieldDesc* f = info->find_field(key);
-            ctx.set_location(p.component->game_object().path(), p.component, f ? &f->name : nullptr);
+            ctx.set_location(p.component->game_object(), p.component, f ? &f->name : nullptr);
             if (!f) {
                 std::string known;
                 for (auto& fd : info->fields) known += (known.empty() ? "" : ", ") + fd.name;
@@ -235,6 +246,7 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::build_scene(const std::str
 
     Build b;
     std::vector<std::unique_ptr<GameObject>> roots;
+    nesting_ = 0;
     for (auto& def : (*doc)["objects"]) make_object(def, b, file, nullptr, false, nullptr, roots, 0);
     try {
         wire_all(b);
@@ -254,6 +266,7 @@ std::unique_ptr<GameObject> SceneLoader::build_prefab(const std::string& file) {
     if (!doc->is_object() || !doc->contains("root")) throw SceneError(file + ": a prefab file needs a \"root\" object");
     Build b;
     std::vector<std::unique_ptr<GameObject>> roots;
+    nesting_ = 0;
     make_object((*doc)["root"], b, file, nullptr, true, nullptr, roots, 1);
     try {
         wire_all(b);

@@ -44,6 +44,7 @@ private:
     void wire_all(Build& b);
 
     Assets& assets_;
+    int nesting_ = 0;  // objects inside objects on the way down the tree being built
 };
 
 // The scenes the game can load: every assets/scenes/*.json, named by file stem and found

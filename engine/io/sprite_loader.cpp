@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <regex>
 
@@ -12,7 +14,7 @@ constexpr float kPixelsPerUnit = 100.0f;
 
 // Reads the drawing size from an SVG's width/height (or viewBox) without parsing the file
 // fully: headless runs need sizes, never pixels.
-Vec2 svg_size(const std::filesystem::path& file) {
+Vec2 svg_size(const std::filesystem::path& file, const std::string& rel) {
     std::ifstream in(file);
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
@@ -20,12 +22,21 @@ Vec2 svg_size(const std::filesystem::path& file) {
     std::smatch m;
     static const std::regex w(R"(<svg[^>]*\swidth\s*=\s*"([0-9.]+))"), h(R"(<svg[^>]*\sheight\s*=\s*"([0-9.]+))");
     static const std::regex vb(R"(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+))");
+    // "1.2.3", "." or a hundred digits match the patterns but are no size.
+    auto number = [&](const std::ssub_match& text, const char* attribute) {
+        const std::string s = text.str();
+        float v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+            throw AssetError(rel + ": the <svg> attribute '" + attribute + "' is \"" + s + "\", not a size");
+        return v;
+    };
     float width = 0, height = 0;
-    if (std::regex_search(head, m, w)) width = std::stof(m[1]);
-    if (std::regex_search(head, m, h)) height = std::stof(m[1]);
+    if (std::regex_search(head, m, w)) width = number(m[1], "width");
+    if (std::regex_search(head, m, h)) height = number(m[1], "height");
     if ((width <= 0 || height <= 0) && std::regex_search(head, m, vb)) {
-        width = std::stof(m[1]);
-        height = std::stof(m[2]);
+        width = number(m[1], "viewBox");
+        height = number(m[2], "viewBox");
     }
     if (width <= 0 || height <= 0) return {1, 1};
     return {width / kPixelsPerUnit, height / kPixelsPerUnit};
@@ -37,7 +48,7 @@ std::shared_ptr<const Sprite> load_sprite(const std::string& rel, Assets& assets
     if (!std::filesystem::is_regular_file(file)) throw AssetError(rel + ": sprite file not found");
     auto s = std::make_shared<Sprite>();
     s->path = rel;
-    if (file.extension() == ".svg") s->size = svg_size(file);
+    if (file.extension() == ".svg") s->size = svg_size(file, rel);
     return s;
 }
 

@@ -23,7 +23,8 @@ const char* json_kind(const nlohmann::json& v) {
 
 std::string WireContext::where() const {
     std::string w = file_;
-    if (!object_path_.empty()) w += ": object '" + object_path_ + "'";
+    if (object_) w += ": object '" + object_->path() + "'";
+    else if (!object_path_.empty()) w += ": object '" + object_path_ + "'";
     if (holder_) {
         if (auto* c = dynamic_cast<const Component*>(holder_)) w += ", component " + c->type_name();
     }
@@ -164,6 +165,8 @@ void Wire<SpriteRef>::decode(SpriteRef& out, const nlohmann::json& v, WireContex
     }
     if (!v.is_object() || !v.contains("path"))
         ctx.fail(std::string("expected a sprite path, or {\"path\", \"size\", \"pivot\"}, got ") + json_kind(v));
+    if (!v["path"].is_string())
+        ctx.fail(std::string("expected the sprite's \"path\" as a text, got ") + json_kind(v["path"]));
     SpriteRef base;
     Wire<SpriteRef>::decode(base, v["path"], ctx);
     auto s = std::make_shared<Sprite>(*base);

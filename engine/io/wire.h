@@ -42,6 +42,14 @@ public:
     }
     void set_location(std::string object_path, const Object* holder, const std::string* field) {
         object_path_ = std::move(object_path);
+        object_ = nullptr;
+        holder_ = holder;
+        field_ = field;
+    }
+    // The same for an object of the tree; its path is worked out only for a message.
+    void set_location(const GameObject& object, const Object* holder, const std::string* field) {
+        object_path_.clear();
+        object_ = &object;
         holder_ = holder;
         field_ = field;
     }
@@ -63,6 +71,7 @@ private:
     const std::vector<GameObject*>* roots_ = nullptr;
     GameObject* prefab_root_ = nullptr;
     std::string object_path_;
+    const GameObject* object_ = nullptr;
     const Object* holder_ = nullptr;
     const std::string* field_ = nullptr;
     std::string field_storage_;

@@ -1,9 +1,12 @@
 #include "game/services/sdk/games_sdk.h"
 
 #include <fstream>
+#include <iostream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/json_file.h"
 #include "engine/runtime/runtime.h"
 #include "game/services/sdk/host.h"
 
@@ -13,12 +16,26 @@ namespace {
 
 std::filesystem::path board_file(engine::Runtime& runtime) { return runtime.data_dir() / "leaderboard.json"; }
 
-// {"<leaderboard id>": best score, …}; an unreadable file counts as empty.
-nlohmann::json read_boards(engine::Runtime& runtime) {
-    std::ifstream in(board_file(runtime));
-    if (!in) return nlohmann::json::object();
-    nlohmann::json boards = nlohmann::json::parse(in, nullptr, false);
-    return boards.is_object() ? boards : nlohmann::json::object();
+// {"<leaderboard id>": best score, …}; a missing file counts as empty. Any other file that is
+// not such an object (a folder, unreadable, damaged, too deep) also counts as empty, is said
+// once in one line, and is left as it is: `usable` turns false, so nothing overwrites it.
+nlohmann::json read_boards(engine::Runtime& runtime, bool* usable = nullptr) {
+    const std::filesystem::path file = board_file(runtime);
+    if (usable) *usable = true;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return nlohmann::json::object();
+    std::string why;
+    try {
+        nlohmann::json boards = engine::read_json_file(file, file.string());
+        if (boards.is_object()) return boards;
+        why = file.string() + ": expected an object of leaderboard ids and scores";
+    } catch (const engine::JsonFileError& e) {
+        why = e.what();
+    }
+    if (usable) *usable = false;
+    static std::set<std::string> told;  // once per file and reason, not at every score
+    if (told.insert(why).second) std::cerr << "LEADERBOARD: " << why << "; scores are shown empty and not kept\n";
+    return nlohmann::json::object();
 }
 
 bool is_ios(engine::Runtime& runtime) { return runtime.platform().id() == engine::PlatformId::IOS; }
@@ -58,14 +75,18 @@ void GameServices::report_score(engine::Runtime& runtime, std::int64_t score, co
     bool accepted = host.play_games_active || host.signed_in;
     if (accepted) {
         runtime.trace().emit("score", {{"leaderboard", leaderboard_id}, {"score", score}});
-        nlohmann::json boards = read_boards(runtime);
+        bool usable = true;
+        nlohmann::json boards = read_boards(runtime, &usable);
         if (!boards.contains(leaderboard_id) || !boards[leaderboard_id].is_number_integer() ||
             boards[leaderboard_id].get<std::int64_t>() < score)
             boards[leaderboard_id] = score;
         std::error_code ec;
         std::filesystem::create_directories(runtime.data_dir(), ec);
-        std::ofstream out(board_file(runtime), std::ios::trunc);
-        if (out) out << boards.dump(2) << "\n";
+        if (usable) {
+            std::ofstream out(board_file(runtime), std::ios::trunc);
+            // Ids come from the scene; a byte that is not UTF-8 is replaced rather than thrown on.
+            if (out) out << boards.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        }
     }
     if (on_done) {
         engine::Ref<Host> handle = &host;

@@ -147,12 +147,23 @@ TEST_F(IoTest, PrefabInstanceWithOverridesAndInnerReferences) {
 
 struct ErrorCase {
     const char* what;
-    const char* scene;
+    std::string scene;
     std::vector<const char*> expected;  // substrings of the message
 };
 
+// n objects, each the only child of the one before.
+std::string nested_objects(int n) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < n; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < n; ++i) s += "]}";
+    return s + "]}";
+}
+
 TEST_F(IoTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
     write("prefabs/loop.json", R"({"root": {"prefab": "prefabs/loop.json"}})");
+    write("sprites/dots.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="." height="10"></svg>)");
+    write("sprites/huge.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")") + std::string(60, '9') +
+                                  R"(" height="10"></svg>)");
     const std::vector<ErrorCase> cases = {
         {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          {"scenes/Test.json", "object 'A'", "unknown component type 'Nope'"}},
@@ -185,11 +196,29 @@ TEST_F(IoTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
         {"prefab cycle", R"({"objects": [{"prefab": "prefabs/loop.json"}]})", {"nests too deep"}},
         {"override path", R"({"objects": [{"prefab": "prefabs/loop2.json"}]})", {"prefabs/loop2.json", "not found"}},
         {"not json", "{ nope", {"scenes/Test.json", "not valid JSON"}},
+        {"sprite without a path", R"({"objects": [{"name": "A", "components": [{"type": "Hero", "face": {"path": null}}]}]})",
+         {"scenes/Test.json", "object 'A'", "field 'face'", "\"path\" as a text, got null"}},
+        {"svg size that is no number", R"({"objects": [{"name": "A", "components": [{"type": "Hero", "face": "sprites/dots.svg"}]}]})",
+         {"field 'face'", "sprites/dots.svg", "'width'"}},
+        {"svg size past a float", R"({"objects": [{"name": "A", "components": [{"type": "Hero", "face": "sprites/huge.svg"}]}]})",
+         {"field 'face'", "sprites/huge.svg", "'width'"}},
+        {"objects nested too deep", nested_objects(100), {"scenes/Test.json", "nest deeper than 64 levels"}},
+        {"lists nested too deep", R"({"objects": [{"name": "A", "components": [{"type": "Hero", "scores": )" +
+                                      std::string(5000, '[') + std::string(5000, ']') + "}]}]}",
+         {"scenes/Test.json", "nested deeper than 256 levels"}},
     };
     for (auto& c : cases) {
         std::string msg = error_of(c.scene);
         for (const char* part : c.expected) EXPECT_NE(msg.find(part), std::string::npos) << c.what << ": " << msg;
     }
+}
+
+TEST_F(IoTest, ObjectsNestUpToTheLimit) {
+    auto roots = build(nested_objects(64));
+    const GameObject* o = roots.at(0).get();
+    int depth = 1;
+    for (; !o->children().empty(); o = o->children()[0].get()) ++depth;
+    EXPECT_EQ(depth, 64);
 }
 
 TEST_F(IoTest, CatalogFindsScenesWithoutRegardToCase) {

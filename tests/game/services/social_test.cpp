@@ -1,8 +1,10 @@
 // Social sharing, rating, app events and leaderboards: the per-level event name, the links
 // by platform, score reports and the leaderboard screen with and without sign-in.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
 
 #include "game/services/FBAPI.h"
 #include "game/services/LeaderboardAndroid.h"
@@ -136,5 +138,61 @@ TEST(Leaderboards, NewBestIsReportedAndTheLocalBoardKeepsTheBest) {
     std::ifstream in(w.data_dir / "leaderboard.json");
     EXPECT_EQ(nlohmann::json::parse(in)["best"], 5);
 }
+
+// A leaderboard file the game cannot use (a folder, damaged, nested past any real one, not an
+// object) is said once in one line naming it, left as it is, and play goes on with an empty board.
+struct BadBoard {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+void PrintTo(const BadBoard& b, std::ostream* os) { *os << b.name; }
+
+class BadLeaderboardFile : public ::testing::TestWithParam<BadBoard> {};
+
+TEST_P(BadLeaderboardFile, IsNamedOnceLeftAloneAndPlayGoesOn) {
+    ServiceWorld w(engine::PlatformId::Android);
+    const auto file = w.data_dir / "leaderboard.json";
+    std::filesystem::create_directories(w.data_dir);
+    GetParam().make(file);
+    auto contents = [&] {
+        if (std::filesystem::is_directory(file)) return std::string("(folder)");
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = contents();
+
+    ::testing::internal::CaptureStderr();
+    w.rt->store().write("BestInsight", 3);
+    LeaderboardAndroid& lb = w.add<LeaderboardAndroid>("LeaderboardAndroid", [](LeaderboardAndroid& l) { l.idLeaderboard = "best"; });
+    w.frames(1);
+    lb.AddScoreToLeaderboard_Custom();
+    lb.ShowLeaderboardsUI();
+    w.frames(2);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(w.events("score").size(), 2u);
+    ASSERT_FALSE(w.events("leaderboard_ui").empty());
+    EXPECT_EQ(w.events("leaderboard_ui").back()["boards"], nlohmann::json::object());
+    EXPECT_EQ(log.rfind("LEADERBOARD: " + file.string() + ": ", 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLeaderboardFile,
+    ::testing::Values(
+        BadBoard{"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); }},
+        BadBoard{"NotJson", [](const std::filesystem::path& f) { std::ofstream(f) << "{\"best\": "; }},
+        BadBoard{"NotAnObject", [](const std::filesystem::path& f) { std::ofstream(f) << "[1, 2]"; }},
+        BadBoard{"NestedDeep",
+                 [](const std::filesystem::path& f) {
+                     const int depth = 200000;
+                     std::string text;
+                     for (int i = 0; i < depth; ++i) text += "{\"a\":";
+                     text += "1" + std::string(depth, '}');
+                     std::ofstream(f) << text;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
