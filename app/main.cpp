@@ -1,11 +1,10 @@
 // foresight: play in a window, run headless from a script, or check the scenes.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/check_scenes.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/script.h"
 #include "app/windowed.h"
 
 int main(int argc, char** argv) {
@@ -23,14 +22,12 @@ int main(int argc, char** argv) {
     if (options->headless) {
         std::string script;
         if (!options->script.empty()) {
-            std::ifstream in(options->script);
-            if (!in) {
-                std::cerr << "foresight: cannot read script " << options->script << "\n";
+            auto text = app::read_script_file(options->script, error);
+            if (!text) {
+                std::cerr << "foresight: " << error << "\n";
                 return 2;
             }
-            std::stringstream buf;
-            buf << in.rdbuf();
-            script = buf.str();
+            script = *text;
         }
         app::RunResult r = app::run_headless(*options, script);
         if (r.exit_code != 0) std::cerr << "foresight: " << r.message << "\n";

@@ -1,20 +1,33 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 
 namespace app {
 
 namespace {
+// A finite decimal number: "nan", "inf" and "1e999" are refused, so nothing downstream casts a
+// value no integer or float can hold.
 bool parse_number(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
 }
+
+// Digits only: "1.5", "-3", "1e3" and values past the type are refused.
+template <class Int>
+bool parse_whole(const std::string& s, Int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && s[0] != '-' && ec == std::errc() && end == s.data() + s.size();
+}
+
+// Screens the game can be shown on: from 1:10 to 10:1, at most 16384 pixels a side.
+constexpr double kMaxRatio = 10, kMaxPixels = 16384;
 }  // namespace
 
 const char* usage() {
@@ -70,9 +83,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         else if (a == "--lang") { if (!value(o.runtime.platform.language)) return std::nullopt; }
         else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            double n;
-            if (!parse_number(v, n) || n < 0) { error = "--frames needs a whole number, got '" + v + "'"; return std::nullopt; }
-            o.frames = static_cast<long>(n);
+            long n;
+            if (!parse_whole(v, n)) { error = "--frames needs a whole number, got '" + v + "'"; return std::nullopt; }
+            o.frames = n;
         } else if (a == "--platform") {
             if (!value(v)) return std::nullopt;
             auto p = engine::parse_platform(v);
@@ -83,8 +96,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             size_t colon = v.find(':');
             double w, h;
             if (colon == std::string::npos || !parse_number(v.substr(0, colon), w) || !parse_number(v.substr(colon + 1), h) ||
-                w <= 0 || h <= 0) {
-                error = "--aspect must look like 16:9, got '" + v + "'";
+                w <= 0 || h <= 0 || w / h > kMaxRatio || h / w > kMaxRatio) {
+                error = "--aspect must look like 16:9 (between 1:10 and 10:1), got '" + v + "'";
                 return std::nullopt;
             }
             o.runtime.screen_size = {static_cast<float>(720 * w / h), 720};
@@ -92,16 +105,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');
             double w, h;
-            if (x == std::string::npos || !parse_number(v.substr(0, x), w) || !parse_number(v.substr(x + 1), h) || w < 1 || h < 1) {
-                error = "--size must look like 1280x720, got '" + v + "'";
+            if (x == std::string::npos || !parse_number(v.substr(0, x), w) || !parse_number(v.substr(x + 1), h) || w < 1 || h < 1 ||
+                w > kMaxPixels || h > kMaxPixels) {
+                error = "--size must look like 1280x720 (1 to 16384 pixels a side), got '" + v + "'";
                 return std::nullopt;
             }
             o.runtime.screen_size = {static_cast<float>(w), static_cast<float>(h)};
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            double n;
-            if (!parse_number(v, n) || n < 0) { error = "--seed needs a whole number, got '" + v + "'"; return std::nullopt; }
-            o.runtime.platform.seed = static_cast<uint64_t>(n);
+            uint64_t n;
+            if (!parse_whole(v, n)) { error = "--seed needs a whole number, got '" + v + "'"; return std::nullopt; }
+            o.runtime.platform.seed = n;
             o.runtime.platform.seeded = true;
         } else if (a == "--ads" || a == "--video" || a == "--signin") {
             if (!value(v)) return std::nullopt;

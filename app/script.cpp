@@ -2,28 +2,36 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace app {
 
 namespace {
-bool to_double(const std::string& s, double& out) {
+// Longer waits than a day are typing mistakes, and their frame counts would not fit a long.
+constexpr double kMaxSeconds = 86400;
+
+// Seconds from 0 to a day; "nan", "inf" and "1e300" are refused.
+bool to_seconds(const std::string& s, double& out) {
     try {
         size_t used;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
     } catch (...) {
         return false;
     }
 }
-bool to_long(const std::string& s, long& out) {
-    try {
-        size_t used;
-        out = std::stol(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+// A saved key's value: a 32-bit integer, nothing wider (it would be stored cut short).
+bool to_key_value(const std::string& s, long& out) {
+    int32_t v = 0;
+    const char* first = s.data() + (!s.empty() && s[0] == '+');
+    auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
+    out = v;
+    return first != s.data() + s.size() && ec == std::errc() && end == s.data() + s.size();
 }
 }  // namespace
 
@@ -63,7 +71,7 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
         c.text = raw;
         const std::string& verb = w[0];
         if (verb == "wait") {
-            if (w.size() != 2 || !to_double(w[1], c.seconds) || c.seconds < 0) return fail("wait needs SECONDS");
+            if (w.size() != 2 || !to_seconds(w[1], c.seconds)) return fail("wait needs SECONDS (0 to 86400)");
             c.kind = Command::Kind::Wait;
         } else if (verb == "until") {
             if (w.size() < 2) return fail("until needs an EVENT");
@@ -72,8 +80,8 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
             c.seconds = 60;
             for (size_t i = 2; i < w.size(); ++i) {
                 if (w[i] == "within") {
-                    if (i + 2 != w.size() || !to_double(w[i + 1], c.seconds) || c.seconds < 0)
-                        return fail("'within' must end the line with SECONDS");
+                    if (i + 2 != w.size() || !to_seconds(w[i + 1], c.seconds))
+                        return fail("'within' must end the line with SECONDS (0 to 86400)");
                     break;
                 }
                 size_t eq = w[i].find('=');
@@ -91,7 +99,8 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
             c.kind = Command::Kind::Key;
             c.name = w[1];
         } else if (verb == "set" || verb == "expect") {
-            if (w.size() != 3 || !to_long(w[2], c.value)) return fail(verb + " needs KEY and an integer VALUE");
+            if (w.size() != 3 || !to_key_value(w[2], c.value))
+                return fail(verb + " needs KEY and a 32-bit integer VALUE");
             c.kind = verb == "set" ? Command::Kind::Set : Command::Kind::Expect;
             c.name = w[1];
         } else if (verb == "quit") {
@@ -103,6 +112,22 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
         out.push_back(std::move(c));
     }
     return out;
+}
+
+std::optional<std::string> read_script_file(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read script " + path + " (" + (std::filesystem::exists(path, ec) ? "not a file" : "not found") + ")";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    if (in) buf << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read script " + path;
+        return std::nullopt;
+    }
+    return buf.str();
 }
 
 }  // namespace app

@@ -28,4 +28,8 @@ struct Command {
 // Parses a whole script; on a bad line returns nullopt with "line N: why" in `error`.
 std::optional<std::vector<Command>> parse_script(const std::string& text, std::string& error);
 
+// The text of a script file; empty with `error` set when it is not a readable file (a folder
+// opens like a file and reads as nothing, which would make a run that tests nothing pass).
+std::optional<std::string> read_script_file(const std::string& path, std::string& error);
+
 }  // namespace app

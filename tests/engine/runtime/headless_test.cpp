@@ -45,12 +45,37 @@ TEST(Headless, FailingCommandsNameTheirLine) {
         {"until nothing_ever within 0.2\n", "no matching 'nothing_ever'", 1},
         {"wait soon\n", "line 1: wait needs SECONDS", 2},
         {"dance\n", "unknown command 'dance'", 2},
+        // Numbers nothing can mean are refused, not cast.
+        {"wait nan\n", "line 1: wait needs SECONDS", 2},
+        {"wait 1e300\n", "line 1: wait needs SECONDS", 2},
+        {"until scene within inf\n", "'within' must end the line with SECONDS", 2},
+        {"set Demo_Taps 1099511627776\n", "line 1: set needs KEY and a 32-bit integer VALUE", 2},
+        {"expect Demo_Taps 1.5\n", "line 1: expect needs KEY and a 32-bit integer VALUE", 2},
     };
     for (auto& c : cases) {
         auto r = run_game(c.script, {"--scene", "Demo"});
         EXPECT_EQ(r.exit_code, c.code) << c.script;
         EXPECT_NE(r.message.find(c.expected), std::string::npos) << c.script << " -> " << r.message;
     }
+}
+
+TEST(Headless, NumbersNothingCanMeanAreBadOptions) {
+    for (const char* bad : {"--frames=1.5", "--frames=nan", "--frames=inf", "--frames=1e30", "--frames=-3", "--seed=1.5",
+                            "--seed=nan", "--seed=1e30", "--aspect=nan:1", "--aspect=1:inf", "--aspect=1e300:1",
+                            "--size=1e300x720", "--screenshot-at=nan:a.png"}) {
+        std::string arg = bad, option = arg.substr(0, arg.find('=')), value = arg.substr(arg.find('=') + 1);
+        auto r = run_game("", {"--scene", "Demo", option, value});
+        EXPECT_EQ(r.exit_code, 2) << bad;
+        EXPECT_NE(r.message.find(option), std::string::npos) << bad << " -> " << r.message;
+    }
+}
+
+TEST(Headless, AScriptThatIsNoFileIsAnError) {
+    std::string error;
+    EXPECT_FALSE(app::read_script_file(FORESIGHT_SOURCE_DIR, error).has_value());
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    EXPECT_FALSE(app::read_script_file(std::string(FORESIGHT_SOURCE_DIR) + "/no-such-script", error).has_value());
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
 }
 
 TEST(Headless, FramesOptionStopsTheRun) {
