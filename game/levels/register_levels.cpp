@@ -1,6 +1,7 @@
 // Every level script, one line a level.
 #include "game/register.h"
 
+#include "game/levels/level4/Level4.h"
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
 #include "game/levels/level9/Level9.h"
@@ -20,6 +21,7 @@
 namespace game {
 
 void register_levels() {
+    Level4::describe_type();
     Level5::describe_type();
     Level6::describe_type();
     Level9::describe_type();
