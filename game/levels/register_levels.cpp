@@ -5,6 +5,8 @@
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
 #include "game/levels/level9/Level9.h"
+#include "game/levels/level11/Heart_Gop.h"
+#include "game/levels/level11/Level11.h"
 #include "game/levels/level12/Level12.h"
 #include "game/levels/level13/Level13.h"
 #include "game/levels/level14/Level14.h"
@@ -25,6 +27,8 @@ void register_levels() {
     Level5::describe_type();
     Level6::describe_type();
     Level9::describe_type();
+    Level11::describe_type();
+    Heart_Gop::describe_type();
     Level12::describe_type();
     Level13::describe_type();
     Level14::describe_type();

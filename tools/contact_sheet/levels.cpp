@@ -23,7 +23,7 @@ namespace {
 
 // The story's script: choose at the prediction, wait for the result. A level without a
 // prediction fails the first line after a while, and its sheet covers that while.
-constexpr double kNoPredictionWithin = 60;
+constexpr double kNoPredictionWithin = 120;  // the longest story asks after about a minute
 
 std::string script_for(int choice) {
     return fmt::format("until predict open=true within {}\nwait 1\ntap {}\nuntil result within 60\nwait 1.5\n",
