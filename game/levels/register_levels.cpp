@@ -12,6 +12,7 @@
 #include "game/levels/level14/Level14.h"
 #include "game/levels/level15/Level15.h"
 #include "game/levels/level17/Level17.h"
+#include "game/levels/level18/Level18.h"
 #include "game/levels/level19/Level19.h"
 #include "game/levels/level20/Level20.h"
 #include "game/levels/level23/Level23.h"
@@ -34,6 +35,7 @@ void register_levels() {
     Level14::describe_type();
     Level15::describe_type();
     Level17::describe_type();
+    Level18::describe_type();
     Level19::describe_type();
     Level20::describe_type();
     Level23::describe_type();
