@@ -75,11 +75,18 @@ std::string first_scene(const Options& options, const engine::Runtime& runtime) 
 }
 
 void load_first_scene(const Options& options, engine::Runtime& rt, double frame_seconds) {
+    // A scene that fails to build is reported by the runtime and leaves the old one in place;
+    // for the first scene that is a bad scene file, not a fault during play.
+    auto load = [&](const std::string& name) {
+        rt.load_scene_now(name);
+        if (rt.active_scene_name() != rt.scenes().canonical_name(name).value_or(name))
+            throw engine::SceneError(rt.errors().empty() ? "scene '" + name + "' not loaded" : rt.errors().back());
+    };
     if (!options.via.empty()) {
-        rt.load_scene_now(options.via);
+        load(options.via);
         rt.frame(frame_seconds);
     }
-    if (options.via.empty() || !options.scene.empty()) rt.load_scene_now(first_scene(options, rt));
+    if (options.via.empty() || !options.scene.empty()) load(first_scene(options, rt));
 }
 
 RunResult run_headless(const Options& options, const std::string& script, bool keep_events) {
@@ -117,7 +124,8 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
             result.message = "cannot write the trace file " + options.trace;
             return result;
         }
-        rt.trace().add_sink([&](const nlohmann::json& ev) { trace_file << ev.dump() << '\n'; });
+        // Line by line: a run that crashes or is killed keeps its trace up to its last event.
+        rt.trace().add_sink([&](const nlohmann::json& ev) { trace_file << ev.dump() << std::endl; });
     }
     if (keep_events) rt.trace().add_sink([&](const nlohmann::json& ev) { result.events.push_back(ev); });
     std::vector<nlohmann::json> recent;
@@ -155,8 +163,10 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
         ++result.frames;
         for (auto it = shots.begin(); it != shots.end();) {
             if (rt.clock().real_time() + 1e-9 >= it->first) {
-                renderer.capture_png(it->second, rt.screen_size());
-                rt.trace().emit("screenshot", {{"path", it->second}});
+                if (renderer.capture_png(it->second, rt.screen_size()))
+                    rt.trace().emit("screenshot", {{"path", it->second}});
+                else
+                    rt.trace().emit("screenshot_failed", {{"path", it->second}});
                 it = shots.erase(it);
             } else {
                 ++it;
@@ -211,6 +221,10 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
             }
             case Command::Kind::Key:
                 rt.input().queue_key(key_of(c.name));
+                run_frame();
+                break;
+            case Command::Kind::TapAt:
+                rt.input().queue_tap_at({static_cast<float>(c.x), static_cast<float>(c.y)});
                 run_frame();
                 break;
             case Command::Kind::Set:

@@ -25,6 +25,15 @@ bool to_seconds(const std::string& s, double& out) {
         return false;
     }
 }
+bool to_pixel(const std::string& s, double& out) {
+    try {
+        size_t used;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out) && out >= 0 && out <= 16384;
+    } catch (...) {
+        return false;
+    }
+}
 // A saved key's value: a 32-bit integer, nothing wider (it would be stored cut short).
 bool to_key_value(const std::string& s, long& out) {
     int32_t v = 0;
@@ -92,6 +101,10 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
             if (w.size() != 2) return fail("tap needs one object NAME");
             c.kind = Command::Kind::Tap;
             c.name = w[1];
+        } else if (verb == "tap_at") {
+            // Anywhere on the 16384-pixel square the largest window fits in; it may hit nothing.
+            if (w.size() != 3 || !to_pixel(w[1], c.x) || !to_pixel(w[2], c.y)) return fail("tap_at needs X and Y in pixels");
+            c.kind = Command::Kind::TapAt;
         } else if (verb == "key") {
             static const std::vector<std::string> keys = {"back", "space", "enter", "1", "2"};
             if (w.size() != 2 || std::find(keys.begin(), keys.end(), w[1]) == keys.end())

@@ -16,12 +16,13 @@
 namespace app {
 
 struct Command {
-    enum class Kind { Wait, Until, Tap, Key, Set, Expect, Quit } kind;
+    enum class Kind { Wait, Until, Tap, TapAt, Key, Set, Expect, Quit } kind;
     int line = 0;
     std::string text;                 // the line as written
     double seconds = 0;               // wait; until's "within"
     std::string name;                 // event, button, key, saved key
     long value = 0;                   // set, expect
+    double x = 0, y = 0;              // tap_at: window pixels from the top-left
     std::vector<std::pair<std::string, std::string>> fields;  // until's k=v
 };
 

@@ -41,6 +41,8 @@ int run_windowed(const Options& options) {
     std::unique_ptr<engine::Renderer> renderer = engine::make_sdl_renderer(window);
     renderer->set_asset_root(rt.assets().root());
     rt.set_renderer(renderer.get());
+    // Rate and share open their https links in the desktop's browser.
+    rt.platform().link_opener = [](const std::string& url) { return engine::open_with_desktop(url); };
     try {
         load_first_scene(options, rt, 1.0 / 60);
     } catch (const std::exception& e) {

@@ -1,5 +1,12 @@
 #include "engine/platform/platform.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +52,7 @@ std::string printable(std::string_view s) {
 }
 
 // Why a link may not be opened, or nullopt when it may.
-std::optional<std::string> link_refusal(std::string_view url) {
+std::optional<std::string> refusal(std::string_view url) {
     if (url.empty()) return "it is empty";
     for (char c : url) {
         auto u = static_cast<unsigned char>(c);
@@ -123,7 +130,7 @@ std::string Platform::system_language() const {
 }
 
 bool Platform::open_link(std::string_view url) {
-    if (auto why = link_refusal(url)) {
+    if (auto why = refusal(url)) {
         std::fprintf(stderr, "PLATFORM: refused to open link '%s': %s\n", printable(url).c_str(), why->c_str());
         return false;
     }
@@ -131,6 +138,38 @@ bool Platform::open_link(std::string_view url) {
     bool opened = link_opener && link_opener(link);
     if (on_link) on_link(link, opened);
     return opened || !link_opener;
+}
+
+std::optional<std::string> Platform::link_refusal(std::string_view url) { return refusal(url); }
+
+bool open_with_desktop(const std::string& url, const char* program) {
+    std::string prog = program;
+    std::string link = url;
+    char* argv[] = {prog.data(), link.data(), nullptr};
+    pid_t pid = -1;
+    if (int err = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ); err != 0) {
+        std::fprintf(stderr, "PLATFORM: cannot open link '%s': cannot start %s: %s\n", printable(url).c_str(), program,
+                     std::strerror(err));
+        return false;
+    }
+    int status = 0;
+    for (int waited_ms = 0; waited_ms < 2000; waited_ms += 10) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+            std::fprintf(stderr, "PLATFORM: cannot open link '%s': %s failed (status %d)\n", printable(url).c_str(),
+                         program, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            return false;
+        }
+        if (r < 0) return true;  // reaped elsewhere (SIGCHLD ignored): it started
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Still running: it has the link. Reap it when it ends, so no zombie stays behind.
+    std::thread([pid] {
+        int st = 0;
+        waitpid(pid, &st, 0);
+    }).detach();
+    return true;
 }
 
 bool Platform::create_directories(const fs::path& folder) {

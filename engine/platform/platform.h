@@ -14,6 +14,12 @@
 
 namespace engine {
 
+// Hands an https link to the desktop's opener program (`xdg-open`), as one argument and
+// without a shell, and waits up to two seconds for its verdict. True when it started and did
+// not report failure (an opener still running then has taken the link); false, with one
+// "PLATFORM:" line on stderr, when it could not start or failed. `program` is for tests.
+bool open_with_desktop(const std::string& url, const char* program = "xdg-open");
+
 // The platform the game behaves as (the desktop build can play as any of them).
 enum class PlatformId { Desktop, Android, IOS };
 
@@ -52,6 +58,8 @@ public:
     // (unset: nothing opens) and then to `on_link`. True when the link was accepted and the
     // opener, if set, did not report failure.
     bool open_link(std::string_view url);
+    // Why open_link would refuse `url`, or nullopt when it would accept it.
+    static std::optional<std::string> link_refusal(std::string_view url);
     std::function<bool(const std::string& url)> link_opener;  // set by the windowed runtime
     std::function<void(const std::string& url, bool opened)> on_link;  // for the trace
 

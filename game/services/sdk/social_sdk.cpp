@@ -26,13 +26,19 @@ void Social::activate_app(engine::Runtime& runtime) { Host::of(runtime).social_a
 
 void Social::share_link(engine::Runtime& runtime, const std::string& content_url, const std::string&, const std::string&,
                         const std::string&, std::function<void(bool)> callback) {
-    runtime.trace().emit("share", {{"url", content_url}});
-    if (!runtime.headless() && SDL_SetClipboardText(content_url.c_str()) != 0)
+    // The share link is a scene setting like the rate link, and is held to the same rules.
+    auto refused = engine::Platform::link_refusal(content_url);
+    if (refused) {
+        std::cerr << "SOCIAL: refused to share link '" << content_url << "': " << *refused << "\n";
+    } else {
+        runtime.trace().emit("share", {{"url", content_url}});
+    }
+    if (!refused && !runtime.headless() && SDL_SetClipboardText(content_url.c_str()) != 0)
         std::cerr << "SOCIAL: cannot copy the link to the clipboard: " << SDL_GetError() << "\n";
     if (callback) {
         engine::Ref<Host> handle = &Host::of(runtime);
-        handle->post([handle, callback] {
-            if (handle) callback(true);
+        handle->post([handle, callback, ok = !refused] {
+            if (handle) callback(ok);
         });
     }
 }

@@ -254,3 +254,28 @@ TEST(Platform, DefaultDataDir) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The desktop opener gets the link as one argument, no shell, and its failure is a failure.
+TEST(DesktopOpener, ReportsWhatTheOpenerDid) {
+    const std::string marker = "/tmp/foresight-opener-" + std::to_string(::getpid());
+    struct Case {
+        const char* program;
+        std::string url;
+        bool opened;
+    };
+    for (const Case& c : {Case{"true", "https://example.org/a?b=1", true}, Case{"false", "https://example.org/", false},
+                          Case{"foresight-no-such-opener", "https://example.org/", false},
+                          Case{"true", "https://example.org/$(touch${IFS}" + marker + ")", true}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(open_with_desktop(c.url, c.program), c.opened) << c.program;
+        std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.rfind("PLATFORM: cannot open link", 0) == 0, !c.opened) << log;
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the link went through a shell";
+}
+
+}  // namespace
+}  // namespace engine

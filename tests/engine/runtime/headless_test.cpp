@@ -2,6 +2,11 @@
 // their line, and the saved key surviving into the next run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/script.h"
 #include "support/run_game.h"
 
@@ -76,6 +81,17 @@ TEST(Headless, AScriptThatIsNoFileIsAnError) {
     EXPECT_NE(error.find("not a file"), std::string::npos) << error;
     EXPECT_FALSE(app::read_script_file(std::string(FORESIGHT_SOURCE_DIR) + "/no-such-script", error).has_value());
     EXPECT_NE(error.find("not found"), std::string::npos) << error;
+}
+
+// A first scene that fails to build is a bad scene (exit 2), as documented, not a fault in play.
+TEST(Headless, ABrokenFirstSceneIsABadScene) {
+    auto assets = std::filesystem::path(FORESIGHT_BINARY_DIR) / "test-data" / ("broken-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    auto r = run_game("wait 0.1\n", {"--assets", assets.string(), "--scene", "Broken"});
+    EXPECT_EQ(r.exit_code, 2) << r.message;
+    EXPECT_NE(r.message.find("scenes/Broken.json"), std::string::npos) << r.message;
+    std::filesystem::remove_all(assets);
 }
 
 TEST(Headless, FramesOptionStopsTheRun) {

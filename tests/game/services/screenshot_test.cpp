@@ -23,7 +23,7 @@ TEST(Screenshot, SpaceKeyWritesThePictureIntoTheFolderItMade) {
     engine::NullRenderer renderer;
     w.rt->set_renderer(&renderer);
     auto folder = (w.data_dir / "nested" / "ScreenshotFolder").string();
-    w.add<cmh>("cmh", [&](cmh& c) { c.folder = folder; });
+    w.add<cmh>("cmh", [&](cmh& c) { c.folder = "nested/ScreenshotFolder"; });
     w.frames(1);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     w.frames(5);
@@ -34,6 +34,38 @@ TEST(Screenshot, SpaceKeyWritesThePictureIntoTheFolderItMade) {
     EXPECT_EQ(shots[0]["path"], folder + "/0007 shot.png");
     EXPECT_TRUE(std::filesystem::exists(folder + "/0007 shot.png"));
     w.rt->set_renderer(nullptr);
+}
+
+// The folder is a scene field: it may not reach outside the data folder.
+TEST(Screenshot, AFolderOutsideTheDataFolderIsRefused) {
+    for (const char* outside : {"/tmp/foresight-shots", "../shots", "a/../../shots", ""}) {
+        services_test::ServiceWorld w(engine::PlatformId::Desktop);
+        engine::NullRenderer renderer;
+        w.rt->set_renderer(&renderer);
+        ::testing::internal::CaptureStderr();
+        w.add<cmh>("cmh", [&](cmh& c) { c.folder = outside; });
+        w.frames(1);
+        w.rt->input().queue_key(engine::Key::Space);
+        w.frames(1);
+        std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("SCREENSHOT: "), std::string::npos) << outside;
+        EXPECT_NE(log.find("field 'folder'"), std::string::npos) << outside;
+        EXPECT_TRUE(w.events("screenshot").empty()) << outside;
+        EXPECT_FALSE(std::filesystem::exists("/tmp/foresight-shots"));
+        EXPECT_FALSE(std::filesystem::exists(w.data_dir.parent_path() / "shots")) << outside;
+        w.rt->set_renderer(nullptr);
+    }
+}
+
+// No picture, no "screenshot" event: without a renderer the press is reported as failed.
+TEST(Screenshot, APictureNotWrittenIsReportedAsFailed) {
+    services_test::ServiceWorld w(engine::PlatformId::Desktop);
+    w.add<cmh>("cmh", [&](cmh&) {});
+    w.frames(1);
+    w.rt->input().queue_key(engine::Key::Space);
+    w.frames(1);
+    EXPECT_TRUE(w.events("screenshot").empty());
+    EXPECT_EQ(w.events("screenshot_failed").size(), 1u);
 }
 
 }  // namespace

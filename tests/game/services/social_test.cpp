@@ -139,6 +139,21 @@ TEST(Leaderboards, NewBestIsReportedAndTheLocalBoardKeepsTheBest) {
     EXPECT_EQ(nlohmann::json::parse(in)["best"], 5);
 }
 
+// The share link is checked like every link the game opens: only https.
+TEST(Share, ALinkThatIsNotHttpsIsRefused) {
+    for (const char* link : {"http://example.org/game", "javascript:alert(1)", "file:///etc/passwd", ""}) {
+        ServiceWorld w(engine::PlatformId::Android);
+        FBAPI& fb = w.add<FBAPI>("FBAPI", [&](FBAPI& f) { f.linkADR = link; });
+        w.frames(2);
+        ::testing::internal::CaptureStderr();
+        fb.OnClickShare();
+        w.frames(2);
+        std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(w.events("share").empty()) << link;
+        EXPECT_NE(log.find("SOCIAL: refused to share link"), std::string::npos) << link << ": " << log;
+    }
+}
+
 // A leaderboard file the game cannot use (a folder, damaged, nested past any real one, not an
 // object) is said once in one line naming it, left as it is, and play goes on with an empty board.
 struct BadBoard {
