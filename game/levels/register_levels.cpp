@@ -1,6 +1,8 @@
 // Every level script, one line a level.
 #include "game/register.h"
 
+#include "game/levels/level1/Level1.h"
+#include "game/levels/level1/S4.h"
 #include "game/levels/level4/Level4.h"
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
@@ -24,6 +26,8 @@
 namespace game {
 
 void register_levels() {
+    Level1::describe_type();
+    S4::describe_type();
     Level4::describe_type();
     Level5::describe_type();
     Level6::describe_type();

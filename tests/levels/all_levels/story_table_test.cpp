@@ -28,6 +28,7 @@ void PrintTo(const Story& s, std::ostream* os) { *os << "Level" << s.level; }
 
 // One row a story level; a level scene without a row fails EveryStoryHasARow.
 const Story kStories[] = {
+    {1, 2, 23.11, 15.09},
     {4, 2, 25.98, 14.81},
     {5, 1, 18.13, 8.39},
     {6, 1, 11.3, 17.5},
