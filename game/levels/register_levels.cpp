@@ -7,6 +7,8 @@
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
 #include "game/levels/level9/Level9.h"
+#include "game/levels/level10/Level10.h"
+#include "game/levels/level10/S2_Level10.h"
 #include "game/levels/level11/Heart_Gop.h"
 #include "game/levels/level11/Level11.h"
 #include "game/levels/level12/Level12.h"
@@ -32,6 +34,8 @@ void register_levels() {
     Level5::describe_type();
     Level6::describe_type();
     Level9::describe_type();
+    Level10::describe_type();
+    S2_Level10::describe_type();
     Level11::describe_type();
     Heart_Gop::describe_type();
     Level12::describe_type();
