@@ -53,6 +53,7 @@ const char* usage() {
            "  --screenshot-at S:PATH  save the frame shown at S seconds of real time\n"
            "  --render              headless: draw every frame with the real renderer in a\n"
            "                        hidden window, so screenshots show the game\n"
+           "  --physics-outlines    draw every collider's outline over the frame (windowed or --render)\n"
            "  --check-scenes        load and validate every scene, then exit\n";
 }
 
@@ -73,6 +74,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         if (a == "--headless") o.headless = true;
         else if (a == "--check-scenes") o.check_scenes = true;
         else if (a == "--render") o.render = true;
+        else if (a == "--physics-outlines") o.runtime.settings["physics-outlines"] = "on";
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--trace") { if (!value(o.trace)) return std::nullopt; }

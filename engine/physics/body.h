@@ -87,6 +87,7 @@ private:
     Vec2 b2_position_{};      // Box2D's pose at that moment, to see whether a step moved it
     float b2_angle_ = 0;
     bool shapes_dirty_ = true;
+    bool awake_ = true;
 };
 
 }  // namespace engine

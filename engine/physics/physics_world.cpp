@@ -146,6 +146,13 @@ void Physics::step(World& world, double seconds) {
         rb->b2_angle_ = a;
         rb->synced_position_ = tr.world_position();
         rb->synced_rotation_ = tr.world_rotation();
+        // A dynamic body that has come to rest (Box2D put it to sleep) is traced: where it landed.
+        bool awake = rb->body_->IsAwake();
+        if (rb->awake_ && !awake && rb->type_ == BodyType::Dynamic && world.trace().enabled()) {
+            Vec3 wp = tr.world_position();
+            world.trace().emit("rest", {{"obj", rb->game_object().path()}, {"pos", {wp.x, wp.y}}, {"rot", tr.world_rotation()}});
+        }
+        rb->awake_ = awake;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/visual.h"
 
 namespace engine {
 
@@ -24,10 +25,18 @@ struct TextFit {
     int lines, lines_that_fit;
 };
 
+// A line in world units drawn over everything else (outlines for scene authors).
+struct DebugLine {
+    Vec2 a, b;
+    Color color;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void render(World& world, Vec2 screen_size) = 0;
+    // Lines drawn over the next frames until replaced; an empty list draws none.
+    virtual void set_debug_lines(std::vector<DebugLine>) {}
     // Writes the last frame as a PNG file; false on failure.
     virtual bool capture_png(const std::filesystem::path& file, Vec2 screen_size) = 0;
     // Where sprite paths (relative to the assets folder) are found.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -88,6 +89,7 @@ public:
             SDL_RenderClear(renderer_);
         }
         send(kept, draws_.blits().size());
+        draw_debug_lines();
 
         if (offscreen) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -102,6 +104,7 @@ public:
     }
 
     std::vector<TextFit> text_fits() const override { return draws_.text_fits(); }
+    void set_debug_lines(std::vector<DebugLine> lines) override { debug_lines_ = std::move(lines); }
 
     bool capture_png(const std::filesystem::path& file, Vec2 screen_size) override {
         if (!have_frame_) {
@@ -122,6 +125,18 @@ public:
     }
 
 private:
+    // Two pixels wide, so that an outline reads on any backdrop.
+    void draw_debug_lines() {
+        const sdl::Space& space = list_.world_space();
+        for (const DebugLine& l : debug_lines_) {
+            Vec2 a = space.to_pixel(l.a), b = space.to_pixel(l.b);
+            SDL_SetRenderDrawColor(renderer_, to_byte(l.color.r), to_byte(l.color.g), to_byte(l.color.b), to_byte(l.color.a));
+            bool steep = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
+            for (float d : {0.0f, 1.0f})
+                SDL_RenderDrawLineF(renderer_, a.x + (steep ? d : 0), a.y + (steep ? 0 : d), b.x + (steep ? d : 0), b.y + (steep ? 0 : d));
+        }
+    }
+
     void send(size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) blitter_.send(draws_.blits()[i], draws_.vertices(), draws_.indices(), screen_);
     }
@@ -200,6 +215,7 @@ private:
     sdl::TextCache texts_;
     SDL_Texture* white_;
     sdl::DrawList list_;
+    std::vector<DebugLine> debug_lines_;
     sdl::Draws draws_;
     sdl::Blitter blitter_;
     Vec2 screen_;

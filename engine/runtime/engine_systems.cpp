@@ -1,5 +1,7 @@
 #include "engine/runtime/engine_systems.h"
 
+#include <cmath>
+
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 
@@ -48,6 +50,32 @@ void advance_audio(Runtime& rt) {
     rt.mixer().sync(sources);
 }
 
+// Collider outlines over the frame (the --physics-outlines option): static and ground green,
+// kinematic blue, dynamic orange (grey once asleep), triggers violet.
+void outline_colliders(Runtime& rt) {
+    Renderer* r = rt.renderer();
+    if (!r) return;
+    std::vector<DebugLine> lines;
+    for (const Physics::DebugShape& s : rt.physics().debug_shapes()) {
+        Color c = s.trigger                        ? Color{0.8f, 0.4f, 1, 1}
+                  : s.type == BodyType::Static     ? Color{0.3f, 1, 0.4f, 1}
+                  : s.type == BodyType::Kinematic  ? Color{0.3f, 0.7f, 1, 1}
+                  : s.awake                        ? Color{1, 0.6f, 0.1f, 1}
+                                                   : Color{0.6f, 0.6f, 0.6f, 1};
+        std::vector<Vec2> pts = s.points;
+        if (s.circle) {
+            for (int i = 0; i < 24; ++i) {
+                float a = static_cast<float>(i) * 6.2831853f / 24;
+                pts.push_back({s.centre.x + s.radius * std::cos(a), s.centre.y + s.radius * std::sin(a)});
+            }
+            lines.push_back({s.centre, pts.front(), c});  // a spoke shows it turning
+        }
+        bool closed = s.closed || s.circle;
+        for (size_t i = 0; i + 1 < pts.size() + (closed ? 1 : 0); ++i) lines.push_back({pts[i], pts[(i + 1) % pts.size()], c});
+    }
+    r->set_debug_lines(std::move(lines));
+}
+
 void draw(Runtime& rt) {
     if (Renderer* r = rt.renderer()) r->render(rt.world(), rt.screen_size());
 }
@@ -57,7 +85,9 @@ void draw(Runtime& rt) {
 void add_engine_systems(Runtime& rt) {
     // Taps of this frame are hit-tested against the layout of this screen shape.
     rt.add_system({.name = "anchors", .begin_frame = [&rt] { apply_anchors(rt); }, .late_step = [&rt] { apply_anchors(rt); }});
-    rt.add_system({.name = "physics", .fixed_step = [&rt](double s) { rt.physics().step(rt.world(), s); }});
+    rt.add_system({.name = "physics",
+                   .fixed_step = [&rt](double s) { rt.physics().step(rt.world(), s); },
+                   .render = rt.setting("physics-outlines") == "on" ? std::function<void()>([&rt] { outline_colliders(rt); }) : nullptr});
     rt.add_system({.name = "animators", .update = [&rt] { advance_animators(rt); }});
     rt.add_system({.name = "particles", .late_step = [&rt] { simulate_particles(rt); }});
     rt.add_system({.name = "audio", .late_step = [&rt] { advance_audio(rt); }});

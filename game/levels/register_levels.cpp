@@ -15,6 +15,7 @@
 #include "game/levels/level13/Level13.h"
 #include "game/levels/level14/Level14.h"
 #include "game/levels/level15/Level15.h"
+#include "game/levels/level16/Level16.h"
 #include "game/levels/level17/Level17.h"
 #include "game/levels/level18/Level18.h"
 #include "game/levels/level19/Level19.h"
@@ -42,6 +43,7 @@ void register_levels() {
     Level13::describe_type();
     Level14::describe_type();
     Level15::describe_type();
+    Level16::describe_type();
     Level17::describe_type();
     Level18::describe_type();
     Level19::describe_type();
