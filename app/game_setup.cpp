@@ -1,6 +1,6 @@
 #include "app/game_setup.h"
 
-#include "app/demo/demo.h"
+#include "engine/examples/demo.h"
 #include "engine/runtime/runtime.h"
 #include "game/register.h"
 
@@ -9,7 +9,7 @@ namespace app {
 void register_all_types() {
     engine::register_engine_types();
     game::register_game_types();
-    DemoDirector::describe_type();
+    engine::examples::DemoDirector::describe_type();
 }
 
 }  // namespace app

@@ -15,6 +15,35 @@ Runtime& Component::runtime() const {
     return *owner_->world()->runtime();
 }
 
+ComponentHost& Component::host() const {
+    if (!owner_ || !owner_->world() || !owner_->world()->host())
+        throw std::logic_error(describe() + ": started a sequence or call before its object joined a running world");
+    return *owner_->world()->host();
+}
+
+void Component::start_sequence(std::string_view name) {
+    const TypeInfo* t = type_info();
+    const SeqFn* fn = t ? t->find_sequence(name) : nullptr;
+    if (!fn) throw std::logic_error(describe() + " has no sequence named '" + std::string(name) + "'");
+    host().start_sequence(*this, (*fn)(*this), name);
+}
+
+void Component::start_sequence(Sequence sequence, std::string_view name) {
+    host().start_sequence(*this, std::move(sequence), name);
+}
+
+void Component::invoke(std::string_view op, double seconds) { host().invoke(*this, op, seconds); }
+
+bool Component::call(std::string_view op, const Arg& arg) {
+    const TypeInfo* t = type_info();
+    const OpFn* fn = t ? t->find_op(op) : nullptr;
+    if (!fn) return false;
+    if (auto* w = game_object().world())
+        w->trace().emit("call", {{"owner", game_object().path()}, {"name", std::string(op)}});
+    (*fn)(*this, arg);
+    return true;
+}
+
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/core/sequence.h"
 #include "engine/core/type_info.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Runtime;
+class ComponentHost;
 
 class Component : public Object {
 public:
@@ -33,7 +35,7 @@ public:
     std::string type_name() const;
     std::string describe() const override;
 
-    // ---- services from the time module (defined in engine/runtime) ----
+    // ---- sequences and calls by name (run by the World's ComponentHost) ----
     // Starts the sequence registered under `name`; a second start runs a second copy.
     void start_sequence(std::string_view name);
     // Starts a sequence made by calling a member coroutine; `name` only labels the trace.
@@ -59,6 +61,7 @@ protected:
 
 private:
     friend class GameObject;
+    ComponentHost& host() const;
     friend class World;
 
     GameObject* owner_ = nullptr;

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/time/sequence.h"
+#include "engine/core/sequence.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-World::World(Runtime* runtime) : runtime_(runtime) {}
+World::World(ComponentHost* host, Runtime* runtime) : host_(host), runtime_(runtime) {}
 
 World::~World() {
     // Tear down without hooks: the engine is going away, nothing may run any more.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/host.h"
 #include "engine/core/trace.h"
 
 namespace engine {
@@ -18,11 +19,14 @@ class Runtime;
 
 class World {
 public:
-    explicit World(Runtime* runtime = nullptr);
+    // `host` runs the sequences and delayed calls of components; `runtime` is what
+    // Component::runtime() hands out (core only passes it on). Both may be null in tests.
+    explicit World(ComponentHost* host = nullptr, Runtime* runtime = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    ComponentHost* host() const { return host_; }
     Runtime* runtime() const { return runtime_; }
     // The event log every module writes to; silent until a sink is attached.
     Trace& trace() { return trace_; }
@@ -84,6 +88,7 @@ private:
     void wake_component(Component& c);
     void destroy_subtree(GameObject& object);
 
+    ComponentHost* host_;
     Runtime* runtime_;
     Trace trace_;
     std::string scene_name_;

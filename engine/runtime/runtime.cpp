@@ -18,7 +18,7 @@ void register_engine_types() {
 Runtime::Runtime(Options options)
     : options_(std::move(options)),
       data_dir_(options_.data_dir.empty() ? Platform::default_data_dir() : options_.data_dir),
-      world_(this),
+      world_(this, this),
       scheduler_(clock_),
       platform_(options_.platform),
       assets_(options_.assets_root),
@@ -196,33 +196,6 @@ void Runtime::frame(double real_seconds) {
     run_systems(&System::render);
     apply_pending_load();
     world_.collect_garbage();
-}
-
-}  // namespace engine
-
-namespace engine {
-
-void Component::start_sequence(std::string_view name) {
-    const TypeInfo* t = type_info();
-    const SeqFn* fn = t ? t->find_sequence(name) : nullptr;
-    if (!fn) throw std::logic_error(describe() + " has no sequence named '" + std::string(name) + "'");
-    runtime().start_sequence(*this, (*fn)(*this), name);
-}
-
-void Component::start_sequence(Sequence sequence, std::string_view name) {
-    runtime().start_sequence(*this, std::move(sequence), name);
-}
-
-void Component::invoke(std::string_view op, double seconds) { runtime().invoke(*this, op, seconds); }
-
-bool Component::call(std::string_view op, const Arg& arg) {
-    const TypeInfo* t = type_info();
-    const OpFn* fn = t ? t->find_op(op) : nullptr;
-    if (!fn) return false;
-    if (auto* w = game_object().world())
-        w->trace().emit("call", {{"owner", game_object().path()}, {"name", std::string(op)}});
-    (*fn)(*this, arg);
-    return true;
 }
 
 void Runtime::start_sequence(Component& owner, Sequence seq, std::string_view name) {

@@ -37,7 +37,7 @@ namespace engine {
 
 class Renderer;
 
-class Runtime {
+class Runtime final : public ComponentHost {
 public:
     struct Options {
         std::filesystem::path assets_root = "assets";
@@ -111,9 +111,9 @@ public:
     void report_error(const std::string& message);
     bool quit_requested() const { return platform_.quit_requested(); }
 
-    // Used by Component::start_sequence and friends.
-    void start_sequence(Component& owner, Sequence seq, std::string_view name);
-    void invoke(Component& owner, std::string_view op, double seconds);
+    // ComponentHost: what Component::start_sequence and invoke reach.
+    void start_sequence(Component& owner, Sequence seq, std::string_view name) override;
+    void invoke(Component& owner, std::string_view op, double seconds) override;
 
     // Every live component of type T in hierarchy order (cached per tree change).
     template <class T>

@@ -10,12 +10,6 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-void Wait::await_suspend(Sequence::Handle handle) const {
-    Scheduler* s = handle.promise().scheduler;
-    if (!s) throw std::logic_error("a Sequence waited without being started through a Scheduler");
-    s->suspend(handle, *this);
-}
-
 Scheduler::~Scheduler() { clear(); }
 
 void Scheduler::clear() {
@@ -27,7 +21,7 @@ void Scheduler::clear() {
 void Scheduler::start(Sequence sequence, LifeToken owner) {
     if (!sequence.valid()) return;
     Sequence::Handle h = sequence.release();
-    h.promise().scheduler = this;
+    h.promise().runner = this;
     h.promise().owner = std::move(owner);
     resume(h);
 }

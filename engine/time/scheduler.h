@@ -11,11 +11,11 @@
 
 #include "engine/core/object.h"
 #include "engine/time/clock.h"
-#include "engine/time/sequence.h"
+#include "engine/core/sequence.h"
 
 namespace engine {
 
-class Scheduler {
+class Scheduler final : public SequenceRunner {
 public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
     ~Scheduler();
@@ -37,7 +37,7 @@ public:
     std::function<void(const Object* owner, const std::exception&)> on_error;
 
     // Used by the awaiter of `co_await wait(...)`.
-    void suspend(Sequence::Handle handle, const Wait& wait);
+    void suspend(Sequence::Handle handle, const Wait& wait) override;
 
 private:
     struct Entry {

@@ -2,7 +2,7 @@
 // trace events the engine writes.
 #include <gtest/gtest.h>
 
-#include "app/game_setup.h"
+#include "engine/examples/demo.h"
 #include "engine/io/describe.h"
 #include "engine/runtime/runtime.h"
 
@@ -36,7 +36,8 @@ struct Stepper : Component {
 class RuntimeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        app::register_all_types();
+        register_engine_types();
+        examples::DemoDirector::describe_type();
         describe<Stepper>("Stepper").op("Note", &Stepper::Note).sequence("Seq", &Stepper::Seq).add();
     }
     void SetUp() override {

@@ -7,7 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
 
-namespace app {
+namespace engine::examples {
 
 class DemoDirector : public engine::Component {
 public:
@@ -24,4 +24,4 @@ private:
     int bounces_ = 0;
 };
 
-}  // namespace app
+}  // namespace engine::examples

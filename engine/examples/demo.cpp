@@ -1,10 +1,10 @@
-#include "app/demo/demo.h"
+#include "engine/examples/demo.h"
 
 #include <fmt/format.h>
 
 #include "engine/io/describe.h"
 
-namespace app {
+namespace engine::examples {
 
 void DemoDirector::start() {
     button->add_listener([this] {
@@ -39,4 +39,4 @@ void DemoDirector::describe_type() {
         .add();
 }
 
-}  // namespace app
+}  // namespace engine::examples
