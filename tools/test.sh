@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test, then runs the
-# engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds with warnings as errors, runs every test, then builds
+# everything again under AddressSanitizer and UndefinedBehaviorSanitizer and runs every suite
+# but the real-window one there (engine, game, levels, app and tools alike).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -15,8 +16,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build --output-on-failur
 # Sanitizer builds trip false "maybe uninitialized" warnings in libstdc++, so no -Werror here.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORESIGHT_SANITIZE=ON \
       -DFORESIGHT_BENCH=OFF >/dev/null
-# Only the engine's test executables: the sanitizer pass is about the engine.
-engine_tests=$(grep -ho 'foresight_test([a-z_0-9]*' tests/engine/*/CMakeLists.txt | sed 's/foresight_test(//')
-cmake --build build-asan -j"$jobs" --target $engine_tests
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build-asan --output-on-failure -j"$jobs" -L engine
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
+./build-asan/foresight --check-scenes >/dev/null
+# The real-window test drives a separate process through X events; it stays in the pass above.
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^WindowPlay'
