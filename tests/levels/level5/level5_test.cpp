@@ -89,7 +89,7 @@ TEST(Level5Scene, EveryMeetingWalkArrivesBeforeItsWalkBackIsOrdered) {
     }
 }
 
-TEST(Level5Scene, AMeetingWalkTooSlowForTheWindowStallsTheStory) {
+TEST(Level5Scene, AMeetingWalkTooSlowForItsTimeStallsTheStory) {
     std::string slow = [] {
         json s = asset_json("scenes/Level5.json");
         root_object(s, "Level5")["components"][0]["speed_Move"] = 2.0;  // S1 needs 2.95 s
