@@ -46,6 +46,7 @@ const Story kStories[] = {
     {20, 2, 35.9, 10.2},
     {23, 2, 21.4, 9.8},
     {25, 1, 43.1, 7.3},
+    {27, 1, 40.92, 8.1},
 };
 
 const char* button(int choice) { return choice == 1 ? "btn_Happy" : "btn_Sad"; }
