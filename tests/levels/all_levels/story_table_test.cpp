@@ -47,6 +47,7 @@ const Story kStories[] = {
     {23, 2, 21.4, 9.8},
     {25, 1, 43.1, 7.3},
     {27, 1, 40.92, 8.1},
+    {28, 2, 45.9, 5.2},
 };
 
 const char* button(int choice) { return choice == 1 ? "btn_Happy" : "btn_Sad"; }
