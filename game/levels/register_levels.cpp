@@ -6,6 +6,8 @@
 #include "game/levels/level4/Level4.h"
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
+#include "game/levels/level7/Level7.h"
+#include "game/levels/level8/Level8.h"
 #include "game/levels/level9/Level9.h"
 #include "game/levels/level10/Level10.h"
 #include "game/levels/level10/S2_Level10.h"
@@ -34,6 +36,8 @@ void register_levels() {
     Level4::describe_type();
     Level5::describe_type();
     Level6::describe_type();
+    Level7::describe_type();
+    Level8::describe_type();
     Level9::describe_type();
     Level10::describe_type();
     S2_Level10::describe_type();
