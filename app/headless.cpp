@@ -111,7 +111,7 @@ RunResult run_headless(const Options& options, const std::string& script, bool k
             return result;
         }
         sdl_renderer = engine::make_sdl_renderer(window.window);
-        sdl_renderer->set_asset_root(rt.assets().root());
+        sdl_renderer->use_assets(rt.assets());
     }
     engine::Renderer& renderer = sdl_renderer ? *sdl_renderer : static_cast<engine::Renderer&>(null_renderer);
     rt.set_renderer(&renderer);

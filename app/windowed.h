@@ -1,9 +1,61 @@
 // Windowed play on SDL2: a real window, real time, mouse, touch and keys.
+//
+// A `WindowedGame` is one open window and its game; `step()` plays one frame of it. The
+// desktop drives it from a `while` loop that paces itself to the frame rate; a browser
+// drives it from its animation-frame callback, which paces it already.
 #pragma once
 
+#include <SDL.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/options.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
 
 namespace app {
+
+class WindowedGame {
+public:
+    // Opens the window and loads the first scene; on failure `error()` says why.
+    explicit WindowedGame(const Options& options);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // Takes this frame's events, advances the game by the real time since the last step
+    // and shows the frame. False once the game is over (window closed, quit, --frames).
+    bool step();
+    // Seconds a paced loop waits after a step to keep the game's frame rate.
+    double pause_after_step() const;
+
+    engine::Runtime& runtime() { return *runtime_; }
+
+private:
+    void handle(const SDL_Event& e);
+
+    const Options options_;
+    std::string error_;
+    bool sdl_ = false;
+    bool running_ = true;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::ofstream trace_file_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::vector<std::pair<double, std::string>> shots_;
+    Uint64 last_ = 0;
+    Uint64 step_began_ = 0;
+    long frames_ = 0;
+};
+
 // Plays until the window closes or the game quits; returns the process exit code.
 int run_windowed(const Options& options);
+
 }  // namespace app

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test, then builds
-# everything again under AddressSanitizer and UndefinedBehaviorSanitizer and runs every suite
-# but the real-window one there (engine, game, levels, app and tools alike).
+# Installs what is missing, builds with warnings as errors, runs every test, builds once more
+# with clang (warnings as errors), then builds everything again under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every suite but the real-window one there (engine,
+# game, levels, app and tools alike).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -12,6 +13,17 @@ cmake --build build -j"$jobs"
 ./build/foresight --check-scenes >/dev/null
 # Window tests need a display; give them a virtual one.
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build --output-on-failure -j"$jobs"
+
+# A second compiler, warnings as errors: the game, engine and tools built with clang (build
+# only; the tests above already ran them). ccache, when installed, makes a rerun quick.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DFORESIGHT_WERROR=ON -DFORESIGHT_TESTS=OFF -DFORESIGHT_BENCH=OFF \
+      "${launcher[@]}" >/dev/null
+cmake --build build-clang -j"$jobs"
 
 # Sanitizer builds trip false "maybe uninitialized" warnings in libstdc++, so no -Werror here.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORESIGHT_SANITIZE=ON \

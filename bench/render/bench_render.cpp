@@ -129,7 +129,7 @@ struct Level17 {
             if (ev.value("ev", "") == "predict" && ev.value("open", false)) predicting = true;
         });
         rt.set_renderer(&renderer);
-        renderer.set_asset_root(rt.assets().root());
+        renderer.use_assets(rt.assets());
         app::Options boot;
         boot.via = "Start";
         boot.scene = "Level17";

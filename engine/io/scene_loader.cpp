@@ -176,13 +176,15 @@ void SceneLoader::apply_overrides(GameObject& instance, const nlohmann::json& ov
             const TypeInfo* info = Registry::global().find(type);
             if (!info) throw SceneError(at + ": override of '" + target->path() + "': unknown component type '" + type + "'");
             Component* found = nullptr;
-            for (auto& c : target->components())
-                if (std::type_index(typeid(*c)) == info->type) {
+            for (auto& c : target->components()) {
+                const Component& comp = *c;  // named first: clang flags typeid of an expression with a call in it
+                if (std::type_index(typeid(comp)) == info->type) {
                     if (found)
                         throw SceneError(at + ": override of '" + target->path() + "': it has more than one " + type +
                                          "; the override is ambiguous");
                     found = c.get();
                 }
+            }
             if (!found) throw SceneError(at + ": override of '" + target->path() + "': it has no " + type + " to override");
             b.pending.push_back({found, &cdef, file, context_root});
         }

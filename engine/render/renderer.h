@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Assets;
 class World;
 class Text;
 
@@ -39,8 +40,9 @@ public:
     virtual void set_debug_lines(std::vector<DebugLine>) {}
     // Writes the last frame as a PNG file; false on failure.
     virtual bool capture_png(const std::filesystem::path& file, Vec2 screen_size) = 0;
-    // Where sprite paths (relative to the assets folder) are found.
-    virtual void set_asset_root(const std::filesystem::path&) {}
+    // The assets sprite paths and bundled fonts are read through; `assets` must outlive
+    // the renderer's use of it. Before this call nothing is read from files.
+    virtual void use_assets(const Assets&) {}
     // The texts of the last frame and how each fits its box (empty where nothing is laid out).
     virtual std::vector<TextFit> text_fits() const { return {}; }
 };

@@ -19,10 +19,6 @@
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/render/sdl_text_cache.h"
 
-#ifndef FORESIGHT_ASSET_DIR
-#define FORESIGHT_ASSET_DIR "assets"
-#endif
-
 namespace engine {
 
 namespace {
@@ -55,7 +51,6 @@ public:
           white_(white_pixel(renderer)),
           draws_(sprites_, texts_, white_),
           blitter_(renderer) {
-        set_asset_root(FORESIGHT_ASSET_DIR);
         if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 
@@ -66,9 +61,9 @@ public:
         if (white_) SDL_DestroyTexture(white_);
     }
 
-    void set_asset_root(const std::filesystem::path& root) override {
-        sprites_.set_root(root);
-        texts_.set_asset_root(root);
+    void use_assets(const Assets& assets) override {
+        sprites_.set_assets(&assets);
+        texts_.set_assets(&assets);
     }
 
     void render(World& world, Vec2) override {

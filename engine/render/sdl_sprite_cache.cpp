@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/visual.h"
+#include "engine/io/assets.h"
 
 namespace engine::sdl {
 
@@ -100,15 +101,22 @@ void SpriteCache::release_all() {
     failed_.clear();
 }
 
-void SpriteCache::set_root(std::filesystem::path root) {
-    if (root == root_) return;
+void SpriteCache::set_assets(const Assets* assets) {
+    if (assets == assets_) return;
     release_all();
-    root_ = std::move(root);
+    assets_ = assets;
 }
 
 const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const std::string& user) {
-    if (sprite.path.empty() || failed_.count(sprite.path)) return nullptr;
-    std::filesystem::path file = root_ / sprite.path;
+    if (!assets_ || sprite.path.empty() || failed_.count(sprite.path)) return nullptr;
+    std::filesystem::path file;
+    try {
+        file = assets_->resolve(sprite.path);
+    } catch (const AssetError& e) {
+        std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", sprite.path.c_str(), user.c_str(), e.what());
+        failed_.insert(sprite.path);
+        return nullptr;
+    }
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
     if (!is_svg(file)) {
         Key own{sprite.path, false, 0, 0};

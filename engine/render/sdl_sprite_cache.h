@@ -24,6 +24,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+class Assets;
 struct Sprite;
 }
 
@@ -49,9 +50,9 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // The folder sprite paths are relative to; changing it releases every texture.
-    void set_root(std::filesystem::path root);
-    const std::filesystem::path& root() const { return root_; }
+    // The assets sprite paths are read through (null: none, nothing is drawn); changing
+    // them releases every texture.
+    void set_assets(const Assets* assets);
 
     // Pixels of `sprite` fit to be drawn `width` × `height` screen pixels; null when the
     // file cannot be read (said once on stderr, naming `user`, the object that draws it).
@@ -92,7 +93,7 @@ private:
     std::map<Key, Entry>::iterator release(std::map<Key, Entry>::iterator it);
 
     SDL_Renderer* renderer_;
-    std::filesystem::path root_;
+    const Assets* assets_ = nullptr;
     int max_side_;
     float screen_side_ = 0;
     unsigned frame_ = 0;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/io/assets.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -75,9 +77,9 @@ void TextCache::close_faces() {
     face_missing_ = {};
 }
 
-void TextCache::set_asset_root(std::filesystem::path root) {
-    if (root == asset_root_) return;
-    asset_root_ = std::move(root);
+void TextCache::set_assets(const Assets* assets) {
+    if (assets == assets_) return;
+    assets_ = assets;
     for (auto& [k, e] : pictures_) SDL_DestroyTexture(e.picture.texture);
     released_ += static_cast<unsigned>(pictures_.size());
     pictures_.clear();
@@ -88,12 +90,13 @@ TTF_Font* TextCache::face(Face f, int pixel_size) {
     if (!ttf_ || face_missing_[f]) return nullptr;
     if (!faces_[f]) {
         const FaceFile& ff = kFaceFiles[f];
-        std::filesystem::path bundled = asset_root_ / "fonts" / ff.name;
-        std::filesystem::path file = std::filesystem::is_regular_file(bundled) ? bundled : std::filesystem::path(ff.system_dir) / ff.name;
+        std::string bundled = std::string("fonts/") + ff.name;
+        std::filesystem::path file = assets_ && assets_->exists(bundled) ? assets_->resolve(bundled)
+                                                                         : std::filesystem::path(ff.system_dir) / ff.name;
         faces_[f] = TTF_OpenFontIndex(file.string().c_str(), pixel_size, ff.index);
         if (!faces_[f]) {
             std::fprintf(stderr, "RENDER: cannot open font %s (looked in %s and %s): %s; its text is not drawn\n", ff.name,
-                         (asset_root_ / "fonts").string().c_str(), ff.system_dir, TTF_GetError());
+                         assets_ ? (assets_->root() / "fonts").string().c_str() : "no assets", ff.system_dir, TTF_GetError());
             face_missing_[f] = true;
             return nullptr;
         }

@@ -18,6 +18,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
+namespace engine {
+class Assets;
+}
+
 namespace engine::sdl {
 
 enum class TextAlign { Left, Center, Right };
@@ -36,8 +40,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // Where <assets>/fonts/ is looked for; changing it reopens the faces.
-    void set_asset_root(std::filesystem::path root);
+    // The assets whose fonts/ folder is looked in first (null: only the system's fonts);
+    // changing them reopens the faces.
+    void set_assets(const Assets* assets);
 
     // `text` set `pixel_size` pixels high (the em), wrapped to `wrap` pixels (0: only at
     // line feeds), lines aligned as asked; null when there is nothing to draw.
@@ -60,7 +65,7 @@ private:
     void close_faces();
 
     SDL_Renderer* renderer_;
-    std::filesystem::path asset_root_;
+    const Assets* assets_ = nullptr;
     bool ttf_ = false;
     bool shaping_ = false;
     std::array<TTF_Font*, kFaces> faces_{};

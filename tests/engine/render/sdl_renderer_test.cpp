@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "engine/core/world.h"
+#include "engine/io/assets.h"
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_backdrop.h"
@@ -103,7 +104,8 @@ protected:
         // Left half red, right half green: shows mirroring and turning.
         write_svg("sprites/halves.svg", 200, 100,
                   R"(<rect width="100" height="100" fill="#ff0000"/><rect x="100" width="100" height="100" fill="#00ff00"/>)");
-        renderer_->set_asset_root(dir_);
+        assets_ = std::make_unique<Assets>(dir_);
+        renderer_->use_assets(*assets_);
     }
 
     void TearDown() override {
@@ -174,6 +176,7 @@ protected:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::filesystem::path dir_;
+    std::unique_ptr<Assets> assets_;
     int pictures_ = 0;
 };
 
@@ -424,8 +427,14 @@ TEST_F(SdlRendererTest, UnreadableSpritesAreSkippedAndCapturesWorkBeforeAnyFrame
     sprite_at(w, "missing.svg", {-3, 0});
     sprite_at(w, "broken.svg", {0, 0});
     sprite_at(w, "red.svg", {3, 0});
+    // A picture outside the assets folder is refused even where the file exists.
+    std::string outside = "escape-" + std::to_string(::getpid()) + ".svg";
+    write_svg("../" + outside, 100, 100, R"(<rect width="100" height="100" fill="#ff0000"/>)");
+    sprite_at(w, "../../" + outside, {-3, 2});
     auto pic = draw(w);
+    std::filesystem::remove(dir_.parent_path() / outside);
     ASSERT_TRUE(pic->ok());
+    EXPECT_TRUE(near(pic->at(px(-3), py(2)), rgb(kBackground)));
     EXPECT_TRUE(near(pic->at(px(-3), py(0)), rgb(kBackground)));
     EXPECT_TRUE(near(pic->at(px(0), py(0)), rgb(kBackground)));
     EXPECT_TRUE(near(pic->at(px(3), py(0)), rgb(kRed)));
@@ -438,7 +447,7 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
     write_svg("sprites/dot.svg", 100, 100, R"(<circle cx="50" cy="50" r="40" fill="#ff0000"/>)");
     {
         sdl::SpriteCache cache(r);
-        cache.set_root(dir_);
+        cache.set_assets(assets_.get());
         Sprite red{"sprites/red.svg", {1, 1}, {0.5f, 0.5f}};
         auto size_of = [](const sdl::SpritePicture* p) { return p ? std::make_pair(p->width, p->height) : std::make_pair(-1, -1); };
 
@@ -559,7 +568,7 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
     ASSERT_NE(plain_window, nullptr);
     {
         std::unique_ptr<Renderer> plain = make_sdl_renderer(plain_window, {.keep_backdrop = false});
-        plain->set_asset_root(dir_);
+        plain->use_assets(*assets_);
         write_svg("sprites/dot.svg", 100, 100, R"(<circle cx="50" cy="50" r="40" fill="#00ff00" fill-opacity="0.6"/>)");
 
         World w;
