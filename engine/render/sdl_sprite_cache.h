@@ -14,11 +14,11 @@
 #pragma once
 
 #include <algorithm>
-#include <compare>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -75,7 +75,8 @@ private:
         std::string path;
         bool step;
         int width, height;
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: libc++ 13 (the browser build's) gives std::string no operator<=>.
+        bool operator<(const Key& o) const { return std::tie(path, step, width, height) < std::tie(o.path, o.step, o.width, o.height); }
     };
     struct Entry {
         SpritePicture picture;
