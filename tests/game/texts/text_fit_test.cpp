@@ -60,7 +60,6 @@ TEST_F(TextFit, EveryPanelTextFitsItsBoxInEveryLanguageAtEveryShape) {
         SDL_Window* window = SDL_CreateWindow("fit", 0, 0, shape.width, 720, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         auto renderer = engine::make_sdl_renderer(window);
-        renderer->set_asset_root(std::filesystem::path(FORESIGHT_SOURCE_DIR) / "assets");
         for (int language = 1; language <= 8; ++language) {
             std::string where = std::string(kLanguageNames[language]) + " at " + shape.name;
             app::register_all_types();
@@ -71,6 +70,7 @@ TEST_F(TextFit, EveryPanelTextFitsItsBoxInEveryLanguageAtEveryShape) {
             options.platform.seeded = true;
             options.screen_size = {static_cast<float>(shape.width), 720};
             engine::Runtime rt(options);
+            renderer->use_assets(rt.assets());
             rt.store().write("Index_Language", language);
             bool predicted = false;
             rt.trace().add_sink([&](const nlohmann::json& e) {
