@@ -18,9 +18,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build --output-on-failur
 # only; the tests above already ran them). ccache, when installed, makes a rerun quick.
 launcher=()
 if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DFORESIGHT_WERROR=ON -DFORESIGHT_TESTS=OFF -DFORESIGHT_BENCH=OFF \
       "${launcher[@]}" >/dev/null
 cmake --build build-clang -j"$jobs"
