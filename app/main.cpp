@@ -6,6 +6,9 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "app/windowed.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web.h"
+#endif
 
 int main(int argc, char** argv) {
     std::string error;
@@ -33,5 +36,9 @@ int main(int argc, char** argv) {
         if (r.exit_code != 0) std::cerr << "foresight: " << r.message << "\n";
         return r.exit_code;
     }
+#ifdef __EMSCRIPTEN__
+    return app::run_in_browser(*options);
+#else
     return app::run_windowed(*options);
+#endif
 }
