@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <SDL.h>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -28,6 +30,20 @@ bool parse_whole(const std::string& s, Int& out) {
 
 // Screens the game can be shown on: from 1:10 to 10:1, at most 16384 pixels a side.
 constexpr double kMaxRatio = 10, kMaxPixels = 16384;
+
+// An installed game keeps its assets in <prefix>/share/foresight/assets, beside the
+// <prefix>/bin it runs from; one run from its build tree uses the source tree's.
+std::filesystem::path default_assets_root() {
+#ifndef __EMSCRIPTEN__
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "foresight" / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.lexically_normal();
+    }
+#endif
+    return FORESIGHT_ASSET_DIR;
+}
 }  // namespace
 
 const char* usage() {
@@ -41,7 +57,8 @@ const char* usage() {
            "  --via NAME            first load NAME and run one frame, then go to --scene\n"
            "                        (--via Start --scene Level6: a level with the director and services)\n"
            "  --data-dir DIR        where the saved progress lives\n"
-           "  --assets DIR          the assets folder (default: the one the game was built with)\n"
+           "  --assets DIR          the assets folder (default: the installed one, else the one\n"
+           "                        the game was built with)\n"
            "  --lang CODE           system language, e.g. pt\n"
            "  --platform NAME       desktop, android or ios\n"
            "  --aspect W:H          screen shape, e.g. 4:3\n"
@@ -59,7 +76,7 @@ const char* usage() {
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
     Options o;
-    o.runtime.assets_root = FORESIGHT_ASSET_DIR;
+    o.runtime.assets_root = default_assets_root();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Foresight builds and tests with, when any is missing.
 # As root it installs them; otherwise it prints the exact command to run and stops.
+#   tools/setup.sh --web   also the browser build's toolchain and test browser, and builds
+#                          its libraries once (tools/web/build-libs.sh; several minutes)
 set -euo pipefail
+web=0
+[ "${1:-}" = "--web" ] && web=1
 
 packages=(
   build-essential clang cmake pkg-config git
@@ -11,6 +15,9 @@ packages=(
   fonts-noto-core fonts-noto-cjk
   xvfb xauth xdotool
 )
+if [ $web -eq 1 ]; then
+  packages+=(emscripten chromium chromium-driver python3-selenium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,8 +26,14 @@ for p in "${packages[@]}"; do
   fi
 done
 
+web_libs() {
+  [ $web -eq 1 ] && "$(dirname "$0")/web/build-libs.sh"
+  return 0
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
+  web_libs
   exit 0
 fi
 
@@ -36,3 +49,4 @@ echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"
+web_libs

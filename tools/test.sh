@@ -25,6 +25,16 @@ cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug 
       "${launcher[@]}" >/dev/null
 cmake --build build-clang -j"$jobs"
 
+# The web build played in headless Chromium, when its libraries are there (tools/setup.sh
+# --web installs the browser and builds them once, into a folder outside the tree).
+web_libs="${FORESIGHT_WEB_LIBS:-$HOME/.cache/foresight-web}"
+if [ -f "$web_libs/prefix/ready" ] && command -v chromium >/dev/null && command -v chromedriver >/dev/null; then
+  FORESIGHT_JOBS="$jobs" tools/web/build.sh >/dev/null
+  tests/web/browser_play.py build-web/site build/tests/web/web_button_spot build-web/shots
+else
+  echo "web: SKIPPED the browser test: no web libraries in $web_libs or no chromium (tools/setup.sh --web)"
+fi
+
 # Sanitizer builds trip false "maybe uninitialized" warnings in libstdc++, so no -Werror here.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORESIGHT_SANITIZE=ON \
       -DFORESIGHT_BENCH=OFF >/dev/null

@@ -1,4 +1,4 @@
-# The browser build of the foresight executable: foresight.html with its .js, .wasm and the
+# The browser build of the foresight executable: index.html with its .js, .wasm and the
 # .data file of preloaded assets (staged by tools/web/stage-assets.sh: fonts cut to the
 # game's glyphs, sounds compressed).
 target_sources(foresight_app PRIVATE ${CMAKE_SOURCE_DIR}/app/web.cpp)
@@ -13,7 +13,9 @@ add_custom_target(web_assets DEPENDS "${web_stage}/stamp")
 add_dependencies(foresight web_assets)
 
 set(web_shell "${CMAKE_SOURCE_DIR}/tools/web/shell.html")
-set_target_properties(foresight PROPERTIES SUFFIX ".html" LINK_DEPENDS "${web_shell};${web_stage}/stamp")
+# build-web/site/ is the whole page: index.html, index.js, index.wasm, index.data.
+set_target_properties(foresight PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site"
+                      LINK_DEPENDS "${web_shell};${web_stage}/stamp;${CMAKE_SOURCE_DIR}/tools/web/sdl_js_deps.json")
 target_link_options(foresight PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sMINIFY_HTML=0 -lidbfs.js -sFORCE_FILESYSTEM=1
