@@ -8,7 +8,8 @@ shows, from the scene files), SHOTS_DIR where the pictures go (web-start.png, â€
 
 The start screen appears, a tap on the play button starts Level 17, a tap on the first
 prediction card gives the result, the result panel shows; after a reload of the page the
-saved "Count_Play" and streak are what they were. The back gesture opens the quit panel;
+saved "Count_Play" and streak are what they were. The first tap asks for full screen and
+leaves the audio running; the back gesture opens the quit panel;
 held upright, the page shows the whole view with bars and asks to turn the phone. What happened is read from the game's
 trace, which the page writes to the browser console a JSON object a line.
 """
@@ -35,8 +36,15 @@ CARDS_IN = "Manager_Canvas/Predict/canvas/Panel/Content/dir"
 RESULT_OPEN_CLIP = 1.2  # the result panel's opening clip, seconds
 LONG, SHORT = 60, 15
 
-# Keeps each trace line the page logs, parsed, for the test to collect.
+# Keeps each trace line the page logs, parsed, for the test to collect; counts the page's
+# requests for full screen (a headless browser may refuse them).
 CATCH_TRACE = """
+window.__fullscreenAsked = 0;
+const askFullscreen = Element.prototype.requestFullscreen;
+Element.prototype.requestFullscreen = function () {
+  window.__fullscreenAsked++;
+  return askFullscreen.apply(this, arguments);
+};
 window.__trace = [];
 const log = console.log;
 console.log = function (...args) {
@@ -185,6 +193,12 @@ def play(site, tool, shots):
         page.shoot(shots / "web-start.png")
 
         page.tap_button(play_at, PLAY)
+        asked, audio = page.driver.execute_script(
+            "return [window.__fullscreenAsked, Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none']")
+        if asked != 1:
+            raise Failure(f"the first tap asked for full screen {asked} times, not once")
+        if audio != "running":
+            raise Failure(f"after the first tap the game's audio is {audio}, not running")
         page.expect("scene", LONG, "the play button did not lead to Level 17", name="Level17")
         page.expect("predict", LONG, "the story never reached its prediction", open=True)
         page.expect("active", SHORT, "the cards never settled", obj=CARDS_IN, value=True)
