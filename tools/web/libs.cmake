@@ -33,3 +33,6 @@ set_property(TARGET SDL2_mixer::SDL2_mixer PROPERTY INTERFACE_LINK_LIBRARIES SDL
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 add_compile_options(-Wno-deprecated-experimental-coroutine)  # clang 14 on libc++ 13: <experimental/coroutine> is all there is
+# emscripten's JavaScript steps need Debian's Node modules, whatever the caller's environment.
+set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
