@@ -1,5 +1,5 @@
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -25,9 +25,10 @@ Vec2 svg_size(const std::filesystem::path& file, const std::string& rel) {
     // "1.2.3", "." or a hundred digits match the patterns but are no size.
     auto number = [&](const std::ssub_match& text, const char* attribute) {
         const std::string s = text.str();
-        float v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        // strtof, not from_chars: libc++ 13 (the browser build's) reads no floats with it.
+        char* end = nullptr;
+        float v = std::strtof(s.c_str(), &end);
+        if (end != s.c_str() + s.size() || end == s.c_str() || !std::isfinite(v))
             throw AssetError(rel + ": the <svg> attribute '" + attribute + "' is \"" + s + "\", not a size");
         return v;
     };
