@@ -38,6 +38,11 @@ EM_JS(void, load_data_then_start, (const char* dir), {
     });
 });
 
+// Rate and share open their links in a new tab.
+EM_JS(int, open_in_new_tab, (const char* url), {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+});
+
 EM_JS(void, tell_page_game_over, (const char* why), {
     if (Module.onGameOver) Module.onGameOver(UTF8ToString(why));
 });
@@ -64,6 +69,7 @@ EMSCRIPTEN_KEEPALIVE void foresight_start() {
         tell_page_game_over(why.c_str());
         return;
     }
+    g_game->runtime().platform().link_opener = [](const std::string& url) { return open_in_new_tab(url.c_str()) != 0; };
     engine::Store& store = g_game->runtime().store();
     store.on_flush = [traced = std::move(store.on_flush)] {
         if (traced) traced();
