@@ -143,6 +143,11 @@ bool Platform::open_link(std::string_view url) {
 std::optional<std::string> Platform::link_refusal(std::string_view url) { return refusal(url); }
 
 bool open_with_desktop(const std::string& url, const char* program) {
+#ifdef __EMSCRIPTEN__
+    // A browser starts no programs: the web build opens links through its page instead.
+    std::fprintf(stderr, "PLATFORM: cannot open link '%s': a browser cannot start %s\n", printable(url).c_str(), program);
+    return false;
+#else
     std::string prog = program;
     std::string link = url;
     char* argv[] = {prog.data(), link.data(), nullptr};
@@ -170,6 +175,7 @@ bool open_with_desktop(const std::string& url, const char* program) {
         waitpid(pid, &st, 0);
     }).detach();
     return true;
+#endif
 }
 
 bool Platform::create_directories(const fs::path& folder) {
