@@ -51,14 +51,6 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    T* get_component_in_children(bool include_inactive = false) const {
-        if (auto* t = get_component<T>()) return t;
-        for (auto& ch : children_)
-            if (include_inactive || ch->active_self())
-                if (auto* t = ch->template get_component_in_children<T>(include_inactive)) return t;
-        return nullptr;
-    }
 
 private:
     friend class World;

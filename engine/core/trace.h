@@ -21,7 +21,6 @@ public:
 
     bool enabled() const { return !sinks_.empty(); }
     void add_sink(Sink sink) { sinks_.push_back(std::move(sink)); }
-    void clear_sinks() { sinks_.clear(); }
     void set_stamp(std::function<Stamp()> stamp) { stamp_ = std::move(stamp); }
 
     // Emits {"f":…,"t":…,"gt":…,"ev":ev, …fields}.

@@ -111,13 +111,4 @@ Transform& Transform::child(int index) const {
     return ch[static_cast<size_t>(index)]->transform();
 }
 
-int Transform::sibling_index() const {
-    GameObject* p = game_object().parent();
-    if (!p) return 0;
-    auto& ch = p->children();
-    for (size_t i = 0; i < ch.size(); ++i)
-        if (ch[i].get() == &game_object()) return static_cast<int>(i);
-    return -1;
-}
-
 }  // namespace engine

@@ -38,7 +38,6 @@ public:
     int child_count() const;
     // The child at `index` in hierarchy order; throws std::out_of_range when there is none.
     Transform& child(int index) const;
-    int sibling_index() const;
 
 private:
     Vec3 local_position_{};

@@ -53,7 +53,6 @@ public:
     void destroy(Component& component);
 
     const std::vector<std::unique_ptr<GameObject>>& scene_roots() const { return scene_roots_; }
-    const std::vector<std::unique_ptr<GameObject>>& kept_roots() const { return kept_roots_; }
     // Finds an object by path from a root ("Canvas/btn_Next"); kept roots are searched too.
     GameObject* find(std::string_view path) const;
 

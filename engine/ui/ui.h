@@ -39,8 +39,6 @@ public:
     std::vector<ButtonCall> calls;  // wired in the scene, run before the listeners
 
     void add_listener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
-    void remove_all_listeners() { listeners_.clear(); }
-    size_t listener_count() const { return listeners_.size(); }
     // What a tap does: the scene's calls, then every listener, in the order added.
     void click();
 

@@ -1,11 +1,13 @@
-// The engine's layers are a straight line: every include under engine/ names only its own
-// module or one below it in engine/modules.txt, and nothing under engine/ reaches game/ or app/.
+// The engine's layers are a straight line: every include and every linked engine library
+// under engine/ names only its own module or one below it in engine/modules.txt, and nothing
+// under engine/ reaches game/ or app/.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -32,10 +34,23 @@ std::vector<std::string> layering_faults(const fs::path& engine, const std::vect
     std::vector<std::string> faults;
     for (auto& entry : fs::recursive_directory_iterator(engine)) {
         auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        bool cmake = entry.path().filename() == "CMakeLists.txt";
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && !cmake)) continue;
         fs::path rel = fs::relative(entry.path(), engine);
+        if (rel.begin() == rel.end() || std::next(rel.begin()) == rel.end()) continue;  // engine/ itself
         std::string module = rel.begin()->string();
         std::ifstream in(entry.path());
+        if (cmake) {
+            // The libraries a module links: engine_<module> names (not source files such as engine_systems.cpp).
+            const std::regex lib(R"(\bengine_([a-z]+)\b(?![.]))");
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), lib); it != std::sregex_iterator(); ++it) {
+                std::string target = (*it)[1];
+                if (rank(target) == unknown || rank(target) > rank(module))
+                    faults.push_back("engine/" + rel.generic_string() + " (" + module + ") links engine_" + target);
+            }
+            continue;
+        }
         int n = 0;
         for (std::string line; std::getline(in, line);) {
             ++n;
@@ -68,6 +83,15 @@ TEST(Layers, EngineIncludesOnlyItsOwnAndLowerModules) {
     }();
 }
 
+TEST(Layers, EveryModuleFolderIsListedOnce) {
+    std::vector<std::string> order = module_order(), folders;
+    for (auto& entry : fs::directory_iterator(kEngine))
+        if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+    std::sort(order.begin(), order.end());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(order, folders) << "engine/modules.txt names each folder under engine/ once";
+}
+
 TEST(Layers, TheCheckCatchesAnUpwardIncludeAndTheGame) {
     fs::path root = fs::temp_directory_path() / ("layers_test_" + std::to_string(::getpid()));
     fs::create_directories(root / "core");
@@ -75,9 +99,11 @@ TEST(Layers, TheCheckCatchesAnUpwardIncludeAndTheGame) {
     std::ofstream(root / "core" / "a.h") << "#include \"engine/time/clock.h\"\n#include \"engine/core/b.h\"\n";
     std::ofstream(root / "time" / "b.cpp") << "#include <vector>\n#include \"game/levels/x.h\"\n#include \"engine/core/a.h\"\n";
     std::ofstream(root / "time" / "c.cpp") << "  #include \"engine/gui/w.h\"\n";
+    std::ofstream(root / "core" / "CMakeLists.txt") << "foresight_engine_module(core DEPS engine_time fmt::fmt)\n";
     auto faults = layering_faults(root, {"core", "time"});
     fs::remove_all(root);
     EXPECT_EQ(faults, (std::vector<std::string>{
+                          "engine/core/CMakeLists.txt (core) links engine_time",
                           "engine/core/a.h:1 (core) includes the higher module time",
                           "engine/time/b.cpp:2 includes game/",
                           "engine/time/c.cpp:1 names a module missing from engine/modules.txt",
