@@ -31,6 +31,10 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+// Each channel held to 0..1 (a NaN to 0): a fade stepped past its end lands on the end.
+inline float clamp01(float v) { return !(v > 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline Color clamped(Color c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)}; }
+
 inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
 
 // Moves `from` towards `to` by at most `max_step`, never overshooting.

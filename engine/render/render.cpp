@@ -12,8 +12,15 @@ int layer_rank(std::string_view layer) {
     return -1;
 }
 
-void ParticleSystem::awake() {
+void ParticleSystem::on_enable() {
     if (play_on_awake) play();
+}
+
+// What was in the air goes with the object, so a reactivated system starts from nothing.
+void ParticleSystem::on_disable() {
+    playing_ = false;
+    particles_.clear();
+    carry_ = 0;
 }
 
 void ParticleSystem::play() {
@@ -72,6 +79,7 @@ void register_render_types() {
         .field("duration", &ParticleSystem::duration)
         .op("Play", &ParticleSystem::play)
         .op("Stop", &ParticleSystem::stop)
+        .op("Set_Loop", &ParticleSystem::set_loop)
         .add();
 }
 

@@ -26,7 +26,7 @@ public:
     bool flip_x = false;
 
     Color color() const override { return tint; }
-    void set_color(Color c) override { tint = c; }
+    void set_color(Color c) override { tint = clamped(c); }
     const SpriteRef& sprite() const override { return sprite_ref; }
     void set_sprite(SpriteRef s) override { sprite_ref = std::move(s); }
 };
@@ -53,9 +53,11 @@ private:
     float aspect_ = 16.0f / 9.0f;
 };
 
+// A system plays from the moment its object becomes active (when play_on_awake), anew each time
+// it is activated again; an inactive one neither emits nor keeps its particles.
 class ParticleSystem : public Component {
 public:
-    bool loop = true;
+    bool loop = true;       // may be switched at run time; a playing system keeps playing
     bool play_on_awake = true;
     float rate = 10;        // particles per second of game time
     float lifetime = 1;     // seconds
@@ -68,6 +70,8 @@ public:
 
     void play();
     void stop();
+    // Looping on keeps a playing system emitting past its duration; off lets it end there.
+    void set_loop(bool on) { loop = on; }
     bool is_playing() const { return playing_; }
 
     struct Particle {
@@ -76,7 +80,8 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-    void awake() override;
+    void on_enable() override;
+    void on_disable() override;
     // Advanced by the runtime each frame with the game step and a source of randomness 0..1.
     void simulate(float seconds, float (*random01)(void*), void* rng);
 

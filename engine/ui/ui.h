@@ -59,7 +59,7 @@ public:
     void set_value_silently(std::string value) { value_ = std::move(value); }
 
     Color color() const override { return tint; }
-    void set_color(Color c) override { tint = c; }
+    void set_color(Color c) override { tint = clamped(c); }
     const SpriteRef& sprite() const override { return no_sprite_; }
     void set_sprite(SpriteRef) override {}
 
@@ -76,7 +76,7 @@ public:
     bool preserve_aspect = true;
 
     Color color() const override { return tint; }
-    void set_color(Color c) override { tint = c; }
+    void set_color(Color c) override { tint = clamped(c); }
     const SpriteRef& sprite() const override { return sprite_ref; }
     void set_sprite(SpriteRef s) override { sprite_ref = std::move(s); }
 };

@@ -22,6 +22,7 @@
 #include "game/levels/level18/Level18.h"
 #include "game/levels/level19/Level19.h"
 #include "game/levels/level20/Level20.h"
+#include "game/levels/level21/Level21.h"
 #include "game/levels/level23/Level23.h"
 #include "game/levels/level25/Level25.h"
 #include "game/levels/level27/Level27.h"
@@ -52,6 +53,7 @@ void register_levels() {
     Level18::describe_type();
     Level19::describe_type();
     Level20::describe_type();
+    Level21::describe_type();
     Level23::describe_type();
     Level25::describe_type();
     Level27::describe_type();
