@@ -53,7 +53,8 @@ std::string AnimationLibrary::label(const std::string& rel_path) const {
 }
 
 bool AnimationLibrary::exists(const std::string& rel_path) const {
-    return safe_relative(rel_path) && std::filesystem::is_regular_file(root_ / rel_path);
+    std::error_code ec;  // a name too long for the file system is simply not there
+    return safe_relative(rel_path) && std::filesystem::is_regular_file(root_ / rel_path, ec);
 }
 
 namespace {

@@ -22,7 +22,8 @@ std::filesystem::path Assets::resolve(std::string_view rel) const {
 
 bool Assets::exists(std::string_view rel) const {
     try {
-        return std::filesystem::is_regular_file(resolve(rel));
+        std::error_code ec;  // a name too long for the file system is simply not there
+        return std::filesystem::is_regular_file(resolve(rel), ec);
     } catch (const AssetError&) {
         return false;
     }

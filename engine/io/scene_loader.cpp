@@ -79,7 +79,8 @@ GameObject& SceneLoader::make_object(const nlohmann::json& def, Build& b, const 
     // depth of the tree each time.
     auto under = [&] { return parent ? "under '" + parent->path() + "'" : std::string("at the top level"); };
     if (!def.is_object()) throw SceneError(file + ": " + under() + ": an object must be a JSON object");
-    std::string shown = def.value("name", std::string("?"));
+    auto given = def.find("name");
+    std::string shown = given != def.end() && given->is_string() ? given->get<std::string>() : "?";
     for (auto& [key, v] : def.items())
         if (!kObjectKeys.count(key))
             throw SceneError(file + ": object '" + shown + "' " + under() + ": unknown key '" + key +
@@ -160,6 +161,7 @@ void SceneLoader::apply_overrides(GameObject& instance, const nlohmann::json& ov
         if (!odef.is_object()) throw SceneError(at + ": each override must be an object");
         for (auto& [key, v] : odef.items())
             if (!kOverrideKeys.count(key)) throw SceneError(at + ": unknown override key '" + key + "'");
+        if (odef.contains("path") && !odef["path"].is_string()) throw SceneError(at + ": override \"path\" must be a text");
         std::string path = odef.value("path", std::string());
         GameObject* target = path.empty() || path == "." ? &instance : instance.find(path);
         if (!target) throw SceneError(at + ": override path '" + path + "' finds no object");
@@ -172,7 +174,8 @@ void SceneLoader::apply_overrides(GameObject& instance, const nlohmann::json& ov
         if (comps == odef.end()) continue;
         if (!comps->is_array()) throw SceneError(at + ": override of '" + target->path() + "': \"components\" must be a list");
         for (auto& cdef : *comps) {
-            std::string type = cdef.is_object() ? cdef.value("type", std::string()) : std::string();
+            std::string type = cdef.is_object() && cdef.contains("type") && cdef["type"].is_string()
+                                   ? cdef["type"].get<std::string>() : std::string();
             const TypeInfo* info = Registry::global().find(type);
             if (!info) throw SceneError(at + ": override of '" + target->path() + "': unknown component type '" + type + "'");
             Component* found = nullptr;

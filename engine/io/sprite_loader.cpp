@@ -46,7 +46,8 @@ Vec2 svg_size(const std::filesystem::path& file, const std::string& rel) {
 
 std::shared_ptr<const Sprite> load_sprite(const std::string& rel, Assets& assets) {
     std::filesystem::path file = assets.resolve(rel);
-    if (!std::filesystem::is_regular_file(file)) throw AssetError(rel + ": sprite file not found");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw AssetError(rel + ": sprite file not found");
     auto s = std::make_shared<Sprite>();
     s->path = rel;
     if (file.extension() == ".svg") s->size = svg_size(file, rel);

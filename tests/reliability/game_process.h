@@ -20,7 +20,11 @@ namespace reliability {
 
 namespace fs = std::filesystem;
 
-inline fs::path game_binary() { return fs::path(FORESIGHT_BINARY_DIR) / "foresight"; }
+// FORESIGHT_GAME runs the attacks on another build of the game (a sanitizer build, a copy).
+inline fs::path game_binary() {
+    if (const char* game = std::getenv("FORESIGHT_GAME")) return game;
+    return fs::path(FORESIGHT_BINARY_DIR) / "foresight";
+}
 inline fs::path assets_root() { return fs::path(FORESIGHT_SOURCE_DIR) / "assets"; }
 
 // A fresh folder under the build tree, removed when the test ends.

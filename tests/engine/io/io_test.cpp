@@ -161,6 +161,7 @@ std::string nested_objects(int n) {
 
 TEST_F(IoTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
     write("prefabs/loop.json", R"({"root": {"prefab": "prefabs/loop.json"}})");
+    write("prefabs/ui.json", R"({"root": {"name": "UI"}})");
     write("sprites/dots.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="." height="10"></svg>)");
     write("sprites/huge.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")") + std::string(60, '9') +
                                   R"(" height="10"></svg>)");
@@ -202,6 +203,12 @@ TEST_F(IoTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
          {"field 'face'", "sprites/dots.svg", "'width'"}},
         {"svg size past a float", R"({"objects": [{"name": "A", "components": [{"type": "Hero", "face": "sprites/huge.svg"}]}]})",
          {"field 'face'", "sprites/huge.svg", "'width'"}},
+        {"override path that is not a text", R"({"objects": [{"prefab": "prefabs/ui.json", "overrides": [{"path": null}]}]})",
+         {"scenes/Test.json", "override \"path\" must be a text"}},
+        {"name that is not a text", R"({"objects": [{"name": 1e300}]})", {"scenes/Test.json", "non-empty \"name\""}},
+        {"asset name too long for the file system",
+         R"({"objects": [{"name": "A", "components": [{"type": "Hero", "face": "sprites/)" + std::string(5000, 'x') + R"(.svg"}]}]})",
+         {"scenes/Test.json", "field 'face'", "not found"}},
         {"objects nested too deep", nested_objects(100), {"scenes/Test.json", "nest deeper than 64 levels"}},
         {"lists nested too deep", R"({"objects": [{"name": "A", "components": [{"type": "Hero", "scores": )" +
                                       std::string(5000, '[') + std::string(5000, ']') + "}]}]}",
