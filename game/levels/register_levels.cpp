@@ -23,6 +23,7 @@
 #include "game/levels/level19/Level19.h"
 #include "game/levels/level20/Level20.h"
 #include "game/levels/level21/Level21.h"
+#include "game/levels/level22/Level22.h"
 #include "game/levels/level23/Level23.h"
 #include "game/levels/level25/Level25.h"
 #include "game/levels/level27/Level27.h"
@@ -54,6 +55,7 @@ void register_levels() {
     Level19::describe_type();
     Level20::describe_type();
     Level21::describe_type();
+    Level22::describe_type();
     Level23::describe_type();
     Level25::describe_type();
     Level27::describe_type();
