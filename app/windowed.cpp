@@ -67,13 +67,34 @@ void WindowedGame::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 rt.set_screen_size({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
             break;
+        // Buttons fire on release over the button pressed; touch-made mouse events are
+        // skipped, the finger events stand for them.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                rt.input().queue_tap_at({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                engine::Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                if (e.type == SDL_MOUSEBUTTONDOWN) rt.input().queue_press_at(p);
+                else rt.input().queue_release_at(p);
+            }
             break;
-        case SDL_FINGERDOWN: {
+        case SDL_MOUSEMOTION:
+            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                rt.input().queue_move_to({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One finger works the buttons: the first down, until it lifts.
+            if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
+            if (!finger_ || *finger_ != e.tfinger.fingerId) break;
             engine::Vec2 s = rt.screen_size();
-            rt.input().queue_tap_at({e.tfinger.x * s.x, e.tfinger.y * s.y});
+            engine::Vec2 p{e.tfinger.x * s.x, e.tfinger.y * s.y};
+            if (e.type == SDL_FINGERDOWN) rt.input().queue_press_at(p);
+            else if (e.type == SDL_FINGERMOTION) rt.input().queue_move_to(p);
+            else {
+                rt.input().queue_release_at(p);
+                finger_.reset();
+            }
             break;
         }
         case SDL_KEYDOWN:

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,7 @@ private:
     Uint64 last_ = 0;
     Uint64 step_began_ = 0;
     long frames_ = 0;
+    std::optional<SDL_FingerID> finger_;  // the finger working the buttons
 };
 
 // Plays until the window closes or the game quits; returns the process exit code.

@@ -1,6 +1,8 @@
-// Input of one frame: the keys that went down and the taps that landed. Back ends (the
+// Input of one frame: the keys that went down and what the pointer did. Back ends (the
 // window, the headless script) queue them between frames; the runtime makes them this
-// frame's input at the frame's input step and delivers taps to buttons.
+// frame's input at the frame's input step and delivers the pointer to buttons: a button
+// fires when the pointer comes up over the button it went down on. A tap is a press and a
+// release at once.
 #pragma once
 
 #include <string>
@@ -19,17 +21,22 @@ public:
 
     // ---- for back ends ----
     void queue_key(Key key) { queued_keys_.push_back(key); }
-    // A tap at a window point, in pixels from the top-left.
-    void queue_tap_at(Vec2 pixel) { queued_taps_.push_back({pixel, {}}); }
+    // Pointer steps at a window point, in pixels from the top-left.
+    void queue_tap_at(Vec2 pixel) { queued_taps_.push_back({Tap::Kind::Tap, pixel, {}}); }
+    void queue_press_at(Vec2 pixel) { queued_taps_.push_back({Tap::Kind::Press, pixel, {}}); }
+    void queue_move_to(Vec2 pixel) { queued_taps_.push_back({Tap::Kind::Move, pixel, {}}); }
+    void queue_release_at(Vec2 pixel) { queued_taps_.push_back({Tap::Kind::Release, pixel, {}}); }
     // A tap straight on the active button of this object name (headless scripts).
-    void queue_tap_on(std::string object_name) { queued_taps_.push_back({{}, std::move(object_name)}); }
+    void queue_tap_on(std::string object_name) { queued_taps_.push_back({Tap::Kind::Tap, {}, std::move(object_name)}); }
 
-    // A tap lands at a window pixel, or (when `button` is set) on a button by object name.
+    // A pointer step at a window pixel, or (a tap with `button` set) on a button by name.
     struct Tap {
+        enum class Kind { Tap, Press, Move, Release };
+        Kind kind = Kind::Tap;
         Vec2 pixel;
         std::string button;
     };
-    // Moves the queue into this frame; returns this frame's taps.
+    // Moves the queue into this frame; returns this frame's pointer steps in order.
     std::vector<Tap> begin_frame();
 
 private:

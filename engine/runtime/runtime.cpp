@@ -142,13 +142,18 @@ Vec2 Runtime::screen_to_canvas(Vec2 pixel, const Canvas& canvas) {
 
 void Runtime::deliver_taps() {
     for (auto& tap : input_.begin_frame()) {
-        Button* target = nullptr;
+        Button* under = nullptr;
         if (!tap.button.empty()) {
             for (Button* b : all<Button>())
-                if (b->game_object().name() == tap.button && b->interactable && b->is_active_and_enabled()) target = b;
+                if (b->game_object().name() == tap.button && b->interactable && b->is_active_and_enabled()) under = b;
         } else {
-            target = hit_test(world_, [&](const Canvas& c) { return screen_to_canvas(tap.pixel, c); });
+            under = hit_test(world_, [&](const Canvas& c) { return screen_to_canvas(tap.pixel, c); });
         }
+        using Kind = Input::Tap::Kind;
+        if (tap.kind == Kind::Tap || tap.kind == Kind::Press) press_.press(under);
+        if (tap.kind == Kind::Move) press_.hover(under && under == press_.held());
+        if (tap.kind == Kind::Press || tap.kind == Kind::Move) continue;
+        Button* target = press_.release(under);
         if (!target) continue;
         LifeToken token = target->life();
         world_.guarded(*target, "click", [&] { target->click(); });

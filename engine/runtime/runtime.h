@@ -31,6 +31,7 @@
 #include "engine/store/store.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
+#include "engine/ui/press.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -138,6 +139,7 @@ private:
     Clock clock_;
     Scheduler scheduler_;
     Input input_;
+    ButtonPress press_;  // the button the pointer went down on, until it comes up
     Platform platform_;
     std::unique_ptr<Store> store_;
     Assets assets_;

@@ -80,6 +80,9 @@ void Manager_Canvas::start() {
 
     btn_Next->add_listener([this] { Set_Next_Level(); });
     btn_RePlay->add_listener([this] { Set_RePlay_Level(); });
+    // The switches click as the other level buttons do, before sound itself switches.
+    btn_Music->add_listener([this] { musicManager().Btn_GamePlay(); });
+    btn_Sound->add_listener([this] { musicManager().Btn_GamePlay(); });
     btn_Music->add_listener([this] { Set_Music_GamePlay(); });
     btn_Sound->add_listener([this] { Set_Sound_GamePlay(); });
     btn_Pause->add_listener([this] { Set_Pause(1); });
@@ -314,12 +317,22 @@ void Manager_Canvas::Language_First() {
 void Manager_Canvas::Set_Btn_Language() {
     const engine::Ref<engine::Button>* rows[] = {&btn_English, &btn_Spanish, &btn_Portug, &btn_VietNam,
                                                  &btn_Russia,  &btn_Thai,    &btn_Japan,  &btn_Korea};
-    for (int i = 0; i < 8; ++i) (*rows[i])->add_listener([this, i] { Set_Tick(i + 1); });
+    for (int i = 0; i < 8; ++i)
+        (*rows[i])->add_listener([this, i] {
+            musicManager().Btn_GamePlay();
+            Set_Tick(i + 1);
+        });
 }
 
 void Manager_Canvas::Set_Btn_Language_Obj() {
-    btn_Language->add_listener([this] { Set_Obj_Language(1); });
-    btn_Language_Ok->add_listener([this] { Set_Obj_Language(0); });
+    btn_Language->add_listener([this] {
+        musicManager().Btn_GamePlay();
+        Set_Obj_Language(1);
+    });
+    btn_Language_Ok->add_listener([this] {
+        musicManager().Btn_GamePlay();
+        Set_Obj_Language(0);
+    });
 }
 
 void Manager_Canvas::Set_Obj_Language(int index) { obj_language->set_active(index == 1); }

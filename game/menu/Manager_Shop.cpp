@@ -31,6 +31,10 @@ void Manager_Shop::start() {
 
     // Handlers hold weak handles: the panel goes with its scene, the buttons with it.
     engine::Ref<Manager_Shop> self = this;
+    // Every menu button clicks as the level buttons do; added first, so it sounds before
+    // the switch of sound itself turns effects off.
+    for (auto* b : {&btn_FaceBook, &btn_LeadBroad, &btn_Rate, &btn_Music, &btn_Sound})
+        (*b)->add_listener([] { if (Manager_Level::Instance) Manager_Level::Instance->musicManager->Btn_GamePlay(); });
     btn_FaceBook->add_listener([self] { if (self) self->FaceBook_Share(); });
     btn_LeadBroad->add_listener([self] { if (self) self->LeaderBroad(); });
     btn_Rate->add_listener([self] { if (self) self->RateGame(); });

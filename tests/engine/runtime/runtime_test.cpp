@@ -191,4 +191,60 @@ TEST_F(RuntimeTest, HotkeysPressTheTopmostButtonWithThatKey) {
     EXPECT_EQ(pressed.back(), "btn_Play");
 }
 
+// A button fires on release over the button the pointer went down on; anything else
+// cancels. Screen 1920x1080 on a 1920x1080 canvas: pixel = canvas point + (960, 540).
+TEST_F(RuntimeTest, ButtonsFireOnReleaseOverTheButtonPressed) {
+    const Vec2 on_a{660, 540}, on_b{1260, 540}, outside{960, 100};
+    struct Case {
+        const char* name;
+        Vec2 down, up;
+        bool a_usable;
+        std::vector<std::string> fired;
+    };
+    const Case cases[] = {
+        {"press and release on A", on_a, on_a, true, {"A"}},
+        {"slide from A to B", on_a, on_b, true, {}},
+        {"slide from outside onto A", outside, on_a, true, {}},
+        {"A switched off while held", on_a, on_a, false, {}},
+    };
+    rt->set_screen_size({1920, 1080});
+    std::vector<std::string> fired;
+    auto setup = [&](const std::string& name, GameObject& canvas, float x) -> Button& {
+        auto& o = canvas.create_child(name);
+        o.transform().set_local_position({x, 0, 0});
+        auto& b = o.add_component<Button>();
+        b.add_listener([&fired, name] { fired.push_back(name); });
+        return b;
+    };
+    for (const Case& c : cases) {
+        fired.clear();
+        auto& canvas = rt->world().create("Canvas");
+        canvas.add_component<Canvas>();
+        Button& a = setup("A", canvas, -300);
+        setup("B", canvas, 300);
+        rt->input().queue_press_at(c.down);
+        rt->frame(1.0 / 60);
+        EXPECT_TRUE(fired.empty()) << c.name << ": fired on the way down";
+        if (c.down.x == on_a.x) {
+            EXPECT_FLOAT_EQ(a.transform().local_scale().x, 0.94f) << c.name << ": no pressed look";
+        }
+        a.interactable = c.a_usable;
+        rt->input().queue_move_to(c.up);
+        rt->input().queue_release_at(c.up);
+        rt->frame(1.0 / 60);
+        EXPECT_EQ(fired, c.fired) << c.name;
+        EXPECT_FLOAT_EQ(a.transform().local_scale().x, 1.0f) << c.name << ": look not put back";
+        canvas.set_active(false);
+    }
+    // A tap (at a point, or on a button by name) is a press and a release in one frame.
+    fired.clear();
+    auto& canvas = rt->world().create("Canvas");
+    canvas.add_component<Canvas>();
+    setup("B", canvas, 300);
+    rt->input().queue_tap_at(on_b);
+    rt->input().queue_tap_on("B");
+    rt->frame(1.0 / 60);
+    EXPECT_EQ(fired, (std::vector<std::string>{"B", "B"}));
+}
+
 }  // namespace
