@@ -30,6 +30,11 @@ void Collider2D::set_bounciness(float b) {
     mark_dirty();
 }
 
+void Collider2D::set_group(int group) {
+    group_ = group < 0 ? 0 : group;
+    mark_dirty();
+}
+
 void Collider2D::on_disable() {
     if (physics_ && fixture_body_) physics_->remove_fixtures(*this);
 }

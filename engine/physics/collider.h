@@ -7,6 +7,7 @@
 //   "offset"     [x, y], local units (default [0, 0])
 //   "trigger"    true: overlaps are not resolved, the collider only marks a region
 //   "density"    kilograms per square unit (default 1), "friction" (0.4), "bounciness" (0)
+//   "group"      colliders with the same group above 0 pass through each other (default 0)
 //   "enabled"    (every component) false leaves the collider out of the world
 // Their own fields:
 //   BoxCollider2D      "size" [w, h] (default [1, 1]); both above 0
@@ -17,7 +18,7 @@
 //                      no two neighbours at the same place
 // A bad size or shape is a load error naming the file, the object and the field.
 //
-// Script calls: set_offset, set_trigger / trigger(), set_enabled (from Component), and each
+// Script calls: set_offset, set_trigger / trigger(), set_group, set_enabled (from Component), and each
 // shape's own setter (set_size, set_radius, set_points). A change takes effect at the next
 // physics step.
 #pragma once
@@ -49,6 +50,10 @@ public:
     void set_friction(float f);
     float bounciness() const { return bounciness_; }
     void set_bounciness(float b);
+    // Colliders of one group (a number above 0) pass through each other and collide with
+    // everything else: characters that walk past one another. 0: no group.
+    int group() const { return group_; }
+    void set_group(int group);
 
     // The body this collider is part of (null: static ground, or not yet in the world).
     Rigidbody2D* attached_body() const { return attached_; }
@@ -80,6 +85,7 @@ private:
     float density_ = 1;
     float friction_ = 0.4f;
     float bounciness_ = 0;
+    int group_ = 0;
 
     // Kept by the Physics world.
     std::vector<b2Fixture*> fixtures_;

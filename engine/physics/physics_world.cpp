@@ -278,6 +278,8 @@ void Physics::build_fixtures(Collider2D& c, b2Body* body, Transform* frame) {
     def.friction = c.friction_;
     def.restitution = c.bounciness_;
     def.isSensor = c.trigger_;
+    // Box2D: fixtures sharing a negative group index never collide.
+    def.filter.groupIndex = static_cast<int16>(-std::min(c.group_, 32767));
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;

@@ -29,7 +29,8 @@ TypeBuilder<T>& common_collider_fields(TypeBuilder<T>& d) {
         .template setter<bool>("trigger", &Collider2D::set_trigger)
         .template setter<float>("density", &Collider2D::set_density)
         .template setter<float>("friction", &Collider2D::set_friction)
-        .template setter<float>("bounciness", &Collider2D::set_bounciness);
+        .template setter<float>("bounciness", &Collider2D::set_bounciness)
+        .template setter<int>("group", &Collider2D::set_group);
 }
 
 void check_collider(Collider2D& c, WireContext& ctx) {

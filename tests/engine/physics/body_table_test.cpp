@@ -187,6 +187,18 @@ TEST_F(PhysicsLive, BodyComponentTable) {
              EXPECT_NEAR(t.p("p/d").y, -2.5f, 0.05f);      // landed on the floor
              EXPECT_NEAR(t.o("p/d").transform().world_rotation(), 0, 0.01f);
          }},
+        {"bodies of one group pass through each other and still stand on the floor",
+         [](PhysicsLive& t) {
+             t.floor_at(-2);
+             for (const char* n : {"a", "b"}) t.body(n, {0, n[0] == 'a' ? 0.0f : 0.5f}, BodyType::Dynamic).transform().game_object()
+                                                   .get_component<Collider2D>()->set_group(1);
+         },
+         2,
+         [](PhysicsLive& t) {
+             EXPECT_NEAR(t.p("a").y, -1.5f, 0.03f);
+             EXPECT_NEAR(t.p("b").y, -1.5f, 0.03f);  // not stacked on a
+             EXPECT_NEAR(t.p("b").x, 0, 1e-3f);
+         }},
         {"the mass field overrides the colliders' mass",
          [](PhysicsLive& t) { t.body("m", {0, 0}, BodyType::Dynamic).set_mass(7); }, 0.05,
          [](PhysicsLive& t) { EXPECT_NEAR(t.rb("m").mass(), 7, 1e-4f); }},
