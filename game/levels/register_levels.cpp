@@ -28,6 +28,7 @@
 #include "game/levels/level25/Level25.h"
 #include "game/levels/level27/Level27.h"
 #include "game/levels/level28/Level28.h"
+#include "game/levels/level29/Level29.h"
 #include "game/levels/level31/Level31.h"
 
 namespace game {
@@ -60,6 +61,7 @@ void register_levels() {
     Level25::describe_type();
     Level27::describe_type();
     Level28::describe_type();
+    Level29::describe_type();
     Level31::describe_type();
 }
 
