@@ -4,6 +4,9 @@
 // the board has hit the rock and stops; she lurches (leaning forward over the board, shot
 // 2), and at the third shot her 2D body `rb` is handed to physics: she tips over the nose
 // of the board and tumbles onto the grass. 2.3 s later the result. One mover, for the path.
+// The scene's physics: default gravity; the rider kinematic until step 5, leaning 24° over
+// the board's nose by then (her lurch clip turns her about her feet), so that once dynamic
+// she tips forward off the board's collider onto the ground's.
 #pragma once
 
 #include "engine/anim/animator.h"

@@ -4,6 +4,10 @@
 // wall and walks on; s3 does the same; then s5 walks up to the step and gets ready: the
 // prediction, 26 s after quest 1. After the choice she jumps, lands on the step, looks up at
 // the wall, turns and runs back, and cries. 9 s later the result.
+// The scene makes the kicks land where the story needs them: gravity (0, -30) (at the
+// default -9.81 a kick of 17 would rise 15 units), friction 0.4 on feet and ground (landings
+// stop within a few tenths; a walk runs at about 0.8 of speed_Rb), rotation frozen, and one
+// collider group for the three, who walk past one another.
 #pragma once
 
 #include "engine/anim/animator.h"
