@@ -32,6 +32,13 @@ struct DebugLine {
     Color color;
 };
 
+// A frame's pixels: 8-bit RGBA, rows top first.
+struct FramePixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -43,6 +50,8 @@ public:
     // The assets sprite paths and bundled fonts are read through; `assets` must outlive
     // the renderer's use of it. Before this call nothing is read from files.
     virtual void use_assets(const Assets&) {}
+    // The last frame's pixels, for checks that look at what was drawn; empty when none.
+    virtual FramePixels capture_pixels() { return {}; }
     // The texts of the last frame and how each fits its box (empty where nothing is laid out).
     virtual std::vector<TextFit> text_fits() const { return {}; }
 };

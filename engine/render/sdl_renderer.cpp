@@ -2,6 +2,7 @@
 // (sdl_draws.h), sends them (sdl_blitter.h) into an off-screen picture, the still ones
 // beneath the rest through the backdrop (sdl_backdrop.h), shows it, and keeps it for screen
 // captures. make_sdl_renderer at the end picks SDL's renderer for a window.
+#include <cstring>
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -106,17 +107,31 @@ public:
             NullRenderer blank;
             return blank.capture_png(file, screen_size);
         }
-        if (target_) {
-            SDL_SetRenderTarget(renderer_, target_);
-            keep_frame(target_w_, target_h_);
-            SDL_SetRenderTarget(renderer_, nullptr);
-        }
+        keep_target_frame();
         if (!last_frame_) return false;
         if (IMG_SavePNG(last_frame_, file.string().c_str()) != 0) {
             std::fprintf(stderr, "RENDER: cannot write %s: %s\n", file.string().c_str(), IMG_GetError());
             return false;
         }
         return true;
+    }
+
+    FramePixels capture_pixels() override {
+        FramePixels out;
+        if (!have_frame_) return out;
+        keep_target_frame();
+        if (!last_frame_) return out;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(last_frame_, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba) return out;
+        out.width = rgba->w;
+        out.height = rgba->h;
+        out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(out.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
+                        static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                        static_cast<size_t>(rgba->w) * 4);
+        SDL_FreeSurface(rgba);
+        return out;
     }
 
 private:
@@ -130,6 +145,14 @@ private:
             for (float d : {0.0f, 1.0f})
                 SDL_RenderDrawLineF(renderer_, a.x + (steep ? d : 0), a.y + (steep ? 0 : d), b.x + (steep ? d : 0), b.y + (steep ? 0 : d));
         }
+    }
+
+    // With an off-screen picture, the last frame is read back from it when first asked for.
+    void keep_target_frame() {
+        if (!target_) return;
+        SDL_SetRenderTarget(renderer_, target_);
+        keep_frame(target_w_, target_h_);
+        SDL_SetRenderTarget(renderer_, nullptr);
     }
 
     void send(size_t first, size_t last) {

@@ -1,0 +1,137 @@
+// Every level's backdrop fills the screen at every shape from 4:3 to 21:9, at every camera
+// shot: the level is played through with the real renderer (software, hidden window) and
+// the camera's clear colour set to a colour no backdrop uses; twice a second of game time,
+// while no panel covers the story, no column at the screen's sides may show it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_setup.h"
+#include "engine/render/render.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shape {
+    const char* name;
+    int width;  // at 720 pixels high
+};
+constexpr Shape kShapes[] = {{"4:3", 960}, {"16:9", 1280}, {"19.5:9", 1560}, {"21:9", 1680}};
+const engine::Color kSentinel{1, 0, 1, 1};  // magenta: the clear colour no scene paints
+constexpr double kFrame = 1.0 / 60;
+constexpr double kSampleEvery = 1.0;  // seconds of game time
+constexpr int kSide = 24;             // the columns checked at each side, pixels
+
+std::vector<int> story_levels() {
+    std::vector<int> out;
+    static const std::regex name(R"(Level(\d+)\.json)");
+    for (auto& f : fs::directory_iterator(fs::path(FORESIGHT_SOURCE_DIR) / "assets/scenes")) {
+        std::smatch m;
+        std::string file = f.path().filename().string();
+        if (std::regex_match(file, m, name)) out.push_back(std::stoi(m[1]));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Pixels of the sentinel colour in the side columns of a frame.
+int sentinel_at_sides(const engine::FramePixels& f) {
+    int n = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            if (x >= kSide && x < f.width - kSide) continue;
+            const unsigned char* p = f.at(x, y);
+            if (p[0] > 240 && p[1] < 16 && p[2] > 240) ++n;
+        }
+    return n;
+}
+
+class BackdropBands : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite() {
+        if (sdl_ok_) SDL_Quit();
+    }
+    static inline bool sdl_ok_ = false;
+};
+
+TEST_P(BackdropBands, FillTheScreenAtEveryShapeAndShot) {
+    if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    const int level = GetParam();
+    const std::string scene = "Level" + std::to_string(level);
+    const fs::path dir = fs::temp_directory_path() / "foresight-bands";
+    for (const Shape& shape : kShapes) {
+        SDL_Window* window = SDL_CreateWindow("bands", 0, 0, shape.width, 720, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        auto renderer = engine::make_sdl_renderer(window);
+        renderer->set_asset_root(fs::path(FORESIGHT_SOURCE_DIR) / "assets");
+
+        app::register_all_types();
+        engine::Runtime::Options options;
+        options.assets_root = fs::path(FORESIGHT_SOURCE_DIR) / "assets";
+        options.in_memory_store = true;
+        options.headless = true;
+        options.platform.seeded = true;
+        options.screen_size = {static_cast<float>(shape.width), 720};
+        engine::Runtime rt(options);
+        bool panel_open = false, finished = false;
+        rt.trace().add_sink([&](const nlohmann::json& e) {
+            if (e["ev"] == "predict") panel_open = e["open"].get<bool>();
+            if (e["ev"] == "result" || e["ev"] == "rate_prompt") finished = true;
+        });
+        rt.load_scene_now("Start");
+        rt.frame(kFrame);
+        rt.load_scene_now(scene);
+        for (int i = 0; i < 60; ++i) rt.frame(kFrame);  // past the fade into the level
+        double next_sample = rt.clock().game_time();
+        int samples = 0;
+        // The empty level has no story to finish: a while of it is enough.
+        const int frames = level == 31 ? 60 * 20 : 60 * 120;
+        for (int i = 0; i < frames && !finished; ++i) {
+            if (panel_open) rt.input().queue_key(engine::Key::Choice1);
+            bool sample = !panel_open && rt.clock().game_time() >= next_sample;
+            if (sample) {
+                if (engine::Camera* cam = rt.main_camera()) cam->background = kSentinel;
+                rt.set_renderer(renderer.get());
+            }
+            rt.frame(kFrame);
+            if (!sample) continue;
+            rt.set_renderer(nullptr);
+            next_sample = rt.clock().game_time() + kSampleEvery;
+            engine::FramePixels frame = renderer->capture_pixels();
+            ASSERT_EQ(frame.width, shape.width);
+            int band = sentinel_at_sides(frame);
+            ++samples;
+            EXPECT_EQ(band, 0) << scene << " at " << shape.name << ", " << rt.clock().game_time()
+                               << " s of game time: empty backdrop at the screen's sides";
+            if (band != 0) {
+                fs::create_directories(dir);
+                fs::path png = dir / (scene + "-" + shape.name + ".png");
+                renderer->capture_png(png, {static_cast<float>(shape.width), 720});
+                ADD_FAILURE() << "the frame: " << png.string();
+                break;  // one picture of the fault is enough
+            }
+        }
+        EXPECT_GT(samples, 0) << scene << " at " << shape.name;
+        renderer.reset();
+        SDL_DestroyWindow(window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, BackdropBands, ::testing::ValuesIn(story_levels()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
