@@ -77,7 +77,6 @@ TEST_P(BackdropBands, FillTheScreenAtEveryShapeAndShot) {
         SDL_Window* window = SDL_CreateWindow("bands", 0, 0, shape.width, 720, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         auto renderer = engine::make_sdl_renderer(window);
-        renderer->set_asset_root(fs::path(FORESIGHT_SOURCE_DIR) / "assets");
 
         app::register_all_types();
         engine::Runtime::Options options;
@@ -87,6 +86,7 @@ TEST_P(BackdropBands, FillTheScreenAtEveryShapeAndShot) {
         options.platform.seeded = true;
         options.screen_size = {static_cast<float>(shape.width), 720};
         engine::Runtime rt(options);
+        renderer->use_assets(rt.assets());
         bool panel_open = false, finished = false;
         rt.trace().add_sink([&](const nlohmann::json& e) {
             if (e["ev"] == "predict") panel_open = e["open"].get<bool>();
