@@ -26,6 +26,8 @@
 #include "game/levels/level22/Level22.h"
 #include "game/levels/level23/Level23.h"
 #include "game/levels/level25/Level25.h"
+#include "game/levels/level26/Ex_Thanh_Level26.h"
+#include "game/levels/level26/Level26.h"
 #include "game/levels/level27/Level27.h"
 #include "game/levels/level28/Level28.h"
 #include "game/levels/level29/Level29.h"
@@ -59,6 +61,8 @@ void register_levels() {
     Level22::describe_type();
     Level23::describe_type();
     Level25::describe_type();
+    Level26::describe_type();
+    Ex_Thanh_Level26::describe_type();
     Level27::describe_type();
     Level28::describe_type();
     Level29::describe_type();
