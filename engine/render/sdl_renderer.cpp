@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -280,12 +281,33 @@ std::string gl_on_cpu(SDL_Renderer* r) {
         if (SDL_strstr(name, cpu)) return name;
     return {};
 }
+
+
+// Whether this machine plainly has no graphics device, so any OpenGL on it draws on the CPU:
+// on Linux a GPU driver shows a device node (/dev/dri, or NVIDIA's own). Then the software
+// renderer is chosen before any OpenGL renderer is made (making one loads the GL driver,
+// tens of MB and a large part of the start, only to be thrown away). Elsewhere: unknown.
+bool no_graphics_device() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    for (const char* dev : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+        if (std::filesystem::exists(dev, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
 }  // namespace
 
 std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options) {
-    if (software_asked()) plain_window_surface();
-    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    bool software = software_asked() || (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && no_graphics_device());
+    if (software) plain_window_surface();
+    SDL_Renderer* r = nullptr;
+    if (window && software)
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    else if (window)
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (r && !software && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         if (std::string cpu = gl_on_cpu(r); !cpu.empty()) {
             std::fprintf(stderr, "RENDER: OpenGL here is %s, drawn on the CPU; drawing with SDL's software renderer instead\n",
                          cpu.c_str());

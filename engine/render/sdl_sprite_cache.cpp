@@ -30,6 +30,10 @@ constexpr unsigned kSweepEvery = 60;
 
 size_t bytes_of(const SpritePicture& p) { return p.texture ? static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4 : 0; }
 constexpr int kMinStepSide = 8;
+// A picture asked for larger than this many pixels is first rasterised this small to see
+// whether it is of one colour: a flat veil is then a fill at any size, never rasterised large.
+constexpr int kProbeArea = 128 * 128;
+constexpr int kProbeSide = 64;
 
 bool is_svg(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
@@ -92,6 +96,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), max_side
 SpriteCache::~SpriteCache() { release_all(); }
 
 void SpriteCache::release_all() {
+    flat_.clear();
+    not_flat_.clear();
     for (auto& [key, e] : entries_)
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
     released_ += static_cast<unsigned>(entries_.size());
@@ -231,6 +237,12 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
             else
                 fit_w = 0;
         }
+        if (const SpritePicture* flat = flat_svg(key.path, text, fit_w, fit_h, aspect)) {
+            out = *flat;
+            out.width = key.width > 0 ? key.width : out.width;
+            out.height = key.height > 0 ? key.height : out.height;
+            return true;
+        }
         surface = rasterise_svg(text, fit_w, fit_h);
     } else {
         surface = IMG_Load(file.string().c_str());
@@ -257,6 +269,7 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
     out.width = argb->w;
     out.height = argb->h;
     PixelScan pixels = scan(argb);
+    rasterised_pixels_ += static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
     if (pixels.flat) {
         free_surfaces();
         out.flat = true;
@@ -286,6 +299,39 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return true;
+}
+
+const SpritePicture* SpriteCache::flat_svg(const std::string& path, const std::string& text, int fit_w, int fit_h, float aspect) {
+    if (auto it = flat_.find(path); it != flat_.end()) return &it->second;
+    if (not_flat_.count(path)) return nullptr;
+    // Too small to be worth a probe: the picture itself tells.
+    float w = static_cast<float>(fit_w), h = static_cast<float>(fit_h);
+    if (aspect > 0 && w <= 0) w = h * aspect;
+    if (aspect > 0 && h <= 0) h = w / aspect;
+    if (w * h <= static_cast<float>(kProbeArea)) return nullptr;
+    bool wide = w >= h;
+    SDL_Surface* surface = rasterise_svg(text, wide ? kProbeSide : 0, wide ? 0 : kProbeSide);
+    SDL_Surface* argb = surface && surface->w > 0 && surface->h > 0 ? as_argb(surface) : nullptr;
+    bool flat = false;
+    SpritePicture picture;
+    if (argb) {
+        rasterised_pixels_ += static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
+        PixelScan pixels = scan(argb);
+        flat = pixels.flat;
+        picture.flat = true;
+        picture.opaque = pixels.opaque;
+        picture.width = argb->w;
+        picture.height = argb->h;
+        const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
+        for (int i = 0; i < 4; ++i) picture.colour[i] = static_cast<float>((pixels.first >> shifts[i]) & 0xFF) / 255;
+    }
+    if (argb && argb != surface) SDL_FreeSurface(argb);
+    if (surface) SDL_FreeSurface(surface);
+    if (!flat) {
+        not_flat_.insert(path);
+        return nullptr;
+    }
+    return &(flat_[path] = picture);
 }
 
 std::map<SpriteCache::Key, SpriteCache::Entry>::iterator SpriteCache::release(std::map<Key, Entry>::iterator it) {

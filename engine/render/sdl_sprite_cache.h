@@ -67,6 +67,8 @@ public:
     size_t size() const { return entries_.size(); }
     // Counts textures released so far: a change means an old texture's address may be reused.
     unsigned released() const { return released_; }
+    // Pixels rasterised from files so far, all sizes together.
+    size_t rasterised_pixels() const { return rasterised_pixels_; }
 
 private:
     // `step`: rasterised to `width` (or `height`) rounded up to an octave, the other side
@@ -90,6 +92,10 @@ private:
     const SpritePicture* add(const Key& key, const std::filesystem::path& file, float aspect, const std::string& user);
     bool has_any(const std::string& path) const;
     bool load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error);
+    // The fill an SVG of one colour is drawn as, found from a small raster of it (kept for
+    // the file, so it is never rasterised large); null when it is not flat or too small to
+    // be worth the look.
+    const SpritePicture* flat_svg(const std::string& path, const std::string& text, int fit_w, int fit_h, float aspect);
     void release_all();
     std::map<Key, Entry>::iterator release(std::map<Key, Entry>::iterator it);
 
@@ -104,6 +110,9 @@ private:
     std::map<Key, Entry> entries_;
     std::map<Key, Settling> settling_;  // exact sizes drawn lately that have no picture yet
     std::set<std::string> failed_;
+    std::map<std::string, SpritePicture> flat_;  // SVGs of one colour, by path
+    std::set<std::string> not_flat_;
+    size_t rasterised_pixels_ = 0;
 };
 
 }  // namespace engine::sdl

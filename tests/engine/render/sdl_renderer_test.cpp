@@ -500,9 +500,17 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         EXPECT_LE(huge->width, 2400);
         cache.set_screen(0, 0);
 
-        // A large picture of one colour is a fill: no texture, its colour kept.
+        // A large picture of one colour is a fill: no texture, its colour kept, and never
+        // rasterised at its drawn size, neither first nor at a new size later.
         Sprite green{"sprites/green.svg", {1, 1}, {0.5f, 0.5f}};
+        size_t before = cache.rasterised_pixels();
         const sdl::SpritePicture* veil = cache.get(green, 900, 700, "test");
+        for (unsigned i = 0; i < sdl::SpriteCache::kSettleFrames; ++i) {
+            EXPECT_TRUE(cache.get(green, 1800, 1400, "test")->flat);
+            cache.end_frame();
+        }
+        EXPECT_LT(cache.rasterised_pixels() - before, 100u * 100u);
+        veil = cache.get(green, 900, 700, "test");
         ASSERT_NE(veil, nullptr);
         EXPECT_TRUE(veil->flat);
         EXPECT_EQ(veil->texture, nullptr);
