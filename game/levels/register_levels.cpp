@@ -25,6 +25,8 @@
 #include "game/levels/level21/Level21.h"
 #include "game/levels/level22/Level22.h"
 #include "game/levels/level23/Level23.h"
+#include "game/levels/level24/Ex_Level_24.h"
+#include "game/levels/level24/Level24.h"
 #include "game/levels/level25/Level25.h"
 #include "game/levels/level26/Ex_Thanh_Level26.h"
 #include "game/levels/level26/Level26.h"
@@ -60,6 +62,9 @@ void register_levels() {
     Level21::describe_type();
     Level22::describe_type();
     Level23::describe_type();
+    Level24::describe_type();
+    Ex_Hoa_Level_24::describe_type();
+    Ex_Bg_Level_24::describe_type();
     Level25::describe_type();
     Level26::describe_type();
     Ex_Thanh_Level26::describe_type();
