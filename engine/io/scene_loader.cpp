@@ -18,7 +18,8 @@ constexpr int kMaxObjectNesting = 64;
 
 const std::set<std::string> kObjectKeys = {"name", "active", "position", "scale", "rotation",
                                            "components", "children", "prefab", "overrides"};
-const std::set<std::string> kOverrideKeys = {"path", "name", "active", "position", "scale", "rotation", "components"};
+const std::set<std::string> kOverrideKeys = {"path",     "name",       "active", "position",
+                                             "rotation", "components", "scale",  "add_components"};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -170,6 +171,7 @@ void SceneLoader::apply_overrides(GameObject& instance, const nlohmann::json& ov
             if (!n->is_string() || n->get<std::string>().empty()) throw SceneError(at + ": override \"name\" must be a non-empty text");
             target->set_name(n->get<std::string>());
         }
+        if (auto adds = odef.find("add_components"); adds != odef.end()) add_override_components(*target, *adds, b, file, at, context_root);
         auto comps = odef.find("components");
         if (comps == odef.end()) continue;
         if (!comps->is_array()) throw SceneError(at + ": override of '" + target->path() + "': \"components\" must be a list");
@@ -191,6 +193,25 @@ void SceneLoader::apply_overrides(GameObject& instance, const nlohmann::json& ov
             if (!found) throw SceneError(at + ": override of '" + target->path() + "': it has no " + type + " to override");
             b.pending.push_back({found, &cdef, file, context_root});
         }
+    }
+}
+
+// A level adds what the shared prefab lacks (a camera follower on its camera). Adding a second
+// component of a type the object already has is refused: it would make later overrides ambiguous.
+void SceneLoader::add_override_components(GameObject& target, const nlohmann::json& adds, Build& b, const std::string& file,
+                                          const std::string& at, GameObject* context_root) {
+    std::string where = at + ": override of '" + target.path() + "'";
+    if (!adds.is_array()) throw SceneError(where + ": \"add_components\" must be a list");
+    for (auto& cdef : adds) {
+        std::string type = cdef.is_object() && cdef.contains("type") && cdef["type"].is_string() ? cdef["type"].get<std::string>() : "";
+        const TypeInfo* info = Registry::global().find(type);
+        if (!info || !info->is_component) throw SceneError(where + ": add_components: unknown component type '" + type + "'");
+        if (!info->create_component) throw SceneError(where + ": add_components: component type '" + type + "' cannot be placed in a scene");
+        for (auto& c : target.components())
+            if (std::type_index(typeid(*c)) == info->type)
+                throw SceneError(where + ": add_components: it already has a " + type + " (set its fields with \"components\")");
+        Component& c = target.add_component(info->create_component());
+        b.pending.push_back({&c, &cdef, file, context_root});
     }
 }
 

@@ -38,6 +38,8 @@ private:
     GameObject& make_object(const nlohmann::json& def, Build& b, const std::string& file, GameObject* prefab_root,
                             bool is_prefab_root, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& roots,
                             int depth);
+    void add_override_components(GameObject& target, const nlohmann::json& adds, Build& b, const std::string& file,
+                                 const std::string& at, GameObject* context_root);
     void apply_overrides(GameObject& instance, const nlohmann::json& overrides, Build& b, const std::string& file,
                          GameObject* context_root);
     void apply_transform(GameObject& o, const nlohmann::json& def, const std::string& file);

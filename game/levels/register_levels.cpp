@@ -33,7 +33,9 @@
 #include "game/levels/level27/Level27.h"
 #include "game/levels/level28/Level28.h"
 #include "game/levels/level29/Level29.h"
+#include "game/levels/level30/Level30.h"
 #include "game/levels/level31/Level31.h"
+#include "game/levels/shared/Camera_Fllow.h"
 
 namespace game {
 
@@ -71,7 +73,9 @@ void register_levels() {
     Level27::describe_type();
     Level28::describe_type();
     Level29::describe_type();
+    Level30::describe_type();
     Level31::describe_type();
+    Camera_Fllow::describe_type();  // shared by the levels that follow a walker with the camera
 }
 
 }  // namespace game

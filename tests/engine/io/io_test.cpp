@@ -133,7 +133,8 @@ TEST_F(IoTest, PrefabInstanceWithOverridesAndInnerReferences) {
     auto roots = build(R"({"objects": [
       {"prefab": "prefabs/ui.json", "name": "LevelUI", "position": [3, 0],
        "overrides": [{"path": "Panel", "active": false},
-                     {"path": "", "components": [{"type": "Hero", "mark": "Other", "lives": 2}]}]},
+                     {"path": "", "components": [{"type": "Hero", "mark": "Other", "lives": 2}]},
+                     {"path": "Panel", "add_components": [{"type": "Button", "size": [4, 5]}]}]},
       {"name": "Other"}]})");
     auto& ui = *roots[0];
     EXPECT_EQ(ui.name(), "LevelUI");
@@ -143,6 +144,9 @@ TEST_F(IoTest, PrefabInstanceWithOverridesAndInnerReferences) {
     EXPECT_EQ(hero->friend_object.get(), ui.find("Panel/Btn"));  // resolved inside the prefab
     EXPECT_EQ(hero->mark.get(), &roots[1]->transform());          // override resolved in the scene
     EXPECT_EQ(hero->lives, 2);
+    auto* added = ui.find("Panel")->get_component<Button>();  // a component the prefab lacks, added by the scene
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added, ui.find("Panel/Btn")->get_component<Button>());
 }
 
 struct ErrorCase {
@@ -162,6 +166,7 @@ std::string nested_objects(int n) {
 TEST_F(IoTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
     write("prefabs/loop.json", R"({"root": {"prefab": "prefabs/loop.json"}})");
     write("prefabs/ui.json", R"({"root": {"name": "UI"}})");
+    write("prefabs/ui2.json", R"({"root": {"name": "UI2", "children": [{"name": "Btn", "components": [{"type": "Button"}]}]}})");
     write("sprites/dots.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="." height="10"></svg>)");
     write("sprites/huge.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")") + std::string(60, '9') +
                                   R"(" height="10"></svg>)");
@@ -196,6 +201,15 @@ TEST_F(IoTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
         {"missing name", R"({"objects": [{"components": []}]})", {"non-empty \"name\""}},
         {"prefab cycle", R"({"objects": [{"prefab": "prefabs/loop.json"}]})", {"nests too deep"}},
         {"override path", R"({"objects": [{"prefab": "prefabs/loop2.json"}]})", {"prefabs/loop2.json", "not found"}},
+        {"added component of an unknown type", R"({"objects": [{"prefab": "prefabs/ui2.json",
+            "overrides": [{"path": "Btn", "add_components": [{"type": "Nope"}]}]}]})",
+         {"scenes/Test.json", "override of 'UI2/Btn'", "unknown component type 'Nope'"}},
+        {"added component the object already has", R"({"objects": [{"prefab": "prefabs/ui2.json",
+            "overrides": [{"path": "Btn", "add_components": [{"type": "Button"}]}]}]})",
+         {"override of 'UI2/Btn'", "already has a Button"}},
+        {"added component with a wrong field", R"({"objects": [{"prefab": "prefabs/ui2.json",
+            "overrides": [{"path": "", "add_components": [{"type": "Hero", "livs": 1}]}]}]})",
+         {"scenes/Test.json", "object 'UI2'", "unknown field 'livs'"}},
         {"not json", "{ nope", {"scenes/Test.json", "not valid JSON"}},
         {"sprite without a path", R"({"objects": [{"name": "A", "components": [{"type": "Hero", "face": {"path": null}}]}]})",
          {"scenes/Test.json", "object 'A'", "field 'face'", "\"path\" as a text, got null"}},

@@ -55,6 +55,7 @@ const Story kStories[] = {
     {27, 1, 40.92, 8.1},
     {28, 2, 45.9, 5.2},
     {29, 2, 26.0, 9.0},
+    {30, 1, 38.0, 9.4},
 };
 
 const char* button(int choice) { return choice == 1 ? "btn_Happy" : "btn_Sad"; }
