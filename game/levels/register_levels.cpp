@@ -3,6 +3,8 @@
 
 #include "game/levels/level1/Level1.h"
 #include "game/levels/level1/S4.h"
+#include "game/levels/level2/Level2.h"
+#include "game/levels/level2/S1_Level2.h"
 #include "game/levels/level4/Level4.h"
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
@@ -36,12 +38,15 @@
 #include "game/levels/level30/Level30.h"
 #include "game/levels/level31/Level31.h"
 #include "game/levels/shared/Camera_Fllow.h"
+#include "game/levels/shared/Ex_NguGiac.h"
 
 namespace game {
 
 void register_levels() {
     Level1::describe_type();
     S4::describe_type();
+    Level2::describe_type();
+    S1_Level2::describe_type();
     Level4::describe_type();
     Level5::describe_type();
     Level6::describe_type();
@@ -75,7 +80,8 @@ void register_levels() {
     Level29::describe_type();
     Level30::describe_type();
     Level31::describe_type();
-    Camera_Fllow::describe_type();  // shared by the levels that follow a walker with the camera
+    Camera_Fllow::describe_type();
+    Ex_NguGiac::describe_type();  // shapes that fall apart piece by piece  // shared by the levels that follow a walker with the camera
 }
 
 }  // namespace game

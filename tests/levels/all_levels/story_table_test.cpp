@@ -29,6 +29,7 @@ void PrintTo(const Story& s, std::ostream* os) { *os << "Level" << s.level; }
 // One row a story level; a level scene without a row fails EveryStoryHasARow.
 const Story kStories[] = {
     {1, 2, 23.11, 15.09},
+    {2, 2, 46.64, 16.11},
     {4, 2, 25.98, 14.81},
     {5, 1, 18.13, 8.39},
     {6, 1, 11.3, 17.5},
@@ -63,7 +64,8 @@ const char* button(int choice) { return choice == 1 ? "btn_Happy" : "btn_Sad"; }
 app::RunResult play(const Story& s, int choice, const std::string& expectations) {
     return run_game("until predict open=true within 120\nwait 1\ntap " + std::string(button(choice)) +
                         "\nuntil result within 120\n" + expectations,
-                    {"--via", "Start", "--scene", "Level" + std::to_string(s.level)});
+                    // Seeded: a story whose pieces fall after random pauses keeps its times.
+                    {"--via", "Start", "--scene", "Level" + std::to_string(s.level), "--seed", "1"});
 }
 
 class EveryStory : public ::testing::TestWithParam<Story> {};
