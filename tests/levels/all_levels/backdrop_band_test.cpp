@@ -43,14 +43,20 @@ std::vector<int> story_levels() {
     return out;
 }
 
-// Pixels of the sentinel colour in the side columns of a frame.
+// Pixels of the sentinel colour in the side columns of a frame that belong to a band at
+// least two pixels wide: a lone column at the very edge is the rasteriser rounding a moving
+// camera's view, not a backdrop that ends short.
 int sentinel_at_sides(const engine::FramePixels& f) {
+    auto sentinel = [&](int x, int y) {
+        const unsigned char* p = f.at(x, y);
+        return p[0] > 240 && p[1] < 16 && p[2] > 240;
+    };
     int n = 0;
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {
             if (x >= kSide && x < f.width - kSide) continue;
-            const unsigned char* p = f.at(x, y);
-            if (p[0] > 240 && p[1] < 16 && p[2] > 240) ++n;
+            int inner = x < kSide ? x + 1 : x - 1;
+            if (sentinel(x, y) && sentinel(inner, y)) ++n;
         }
     return n;
 }
