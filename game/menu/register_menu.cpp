@@ -1,4 +1,5 @@
 #include "engine/io/describe.h"
+#include "game/menu/Best_Insight.h"
 #include "game/menu/Fade_Manager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/Manager_Level.h"
@@ -13,6 +14,7 @@ void register_menu() {
     Loading::describe_type();
     Panel_Fade::describe_type();
     Manager_Shop::describe_type();
+    Best_Insight::describe_type();
 }
 
 }  // namespace game

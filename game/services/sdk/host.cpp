@@ -91,6 +91,33 @@ engine::GameObject& Host::open_card(const std::string& name, const std::string& 
     return card;
 }
 
+void Host::toast(const std::string& text, double seconds) {
+    if (engine::GameObject* old = game_object().find("Toast")) game_object().world()->destroy(*old);
+    engine::GameObject& note = game_object().create_child("Toast");
+    // At the top edge on every screen shape, clear of the buttons a player taps next.
+    auto& place = note.add_component<engine::Anchor>();
+    place.anchor = {0.5f, 1};
+    place.offset = {0, -80};
+    auto& back = note.add_component<engine::Image>();
+    back.size = {640, 100};
+    back.tint = {0.16f, 0.16f, 0.2f, 0.94f};
+    engine::GameObject& label = note.create_child("label");
+    auto& t = label.add_component<engine::Text>();
+    t.font_size = 48;
+    t.tint = {1, 1, 1, 1};
+    t.box = {600, 84};
+    t.set_value_silently(text);
+    note.add_component<Toast>().seconds = seconds;
+    runtime().trace().emit("toast", {{"text", text}});
+}
+
+void Toast::start() { start_sequence(go_later(), "Toast.go_later"); }
+
+engine::Sequence Toast::go_later() {
+    co_await engine::wait_real(seconds);
+    game_object().world()->destroy(game_object());
+}
+
 void Ad_Card::start() { start_sequence(close_later(), "Ad_Card.close_later"); }
 
 engine::Sequence Ad_Card::close_later() {

@@ -35,6 +35,10 @@ public:
     engine::GameObject& open_card(const std::string& name, const std::string& label, nlohmann::json fields,
                                   std::function<void()> on_close);
 
+    // A short note near the bottom of the screen, gone after `seconds` of real time (a
+    // second note replaces the first); emits "toast" {text}.
+    void toast(const std::string& text, double seconds = 2.0);
+
     // Shared state of the stand-ins.
     bool video_initialized = false;
     bool social_initialized = false;
@@ -48,6 +52,16 @@ private:
         std::function<void()> handler;
     };
     std::vector<Pending> pending_;
+};
+
+// A note that removes itself after a while of real time.
+class Toast : public engine::Component {
+public:
+    double seconds = 2.0;
+    void start() override;
+
+private:
+    engine::Sequence go_later();
 };
 
 // The card closing itself after a while of real time.

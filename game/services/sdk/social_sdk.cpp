@@ -7,6 +7,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/services/sdk/host.h"
+#include "game/texts/ui_texts.h"
 
 namespace game::sdk {
 
@@ -33,8 +34,14 @@ void Social::share_link(engine::Runtime& runtime, const std::string& content_url
     } else {
         runtime.trace().emit("share", {{"url", content_url}});
     }
-    if (!refused && !runtime.headless() && SDL_SetClipboardText(content_url.c_str()) != 0)
-        std::cerr << "SOCIAL: cannot copy the link to the clipboard: " << SDL_GetError() << "\n";
+    bool copied = false;
+    if (!refused && !runtime.headless()) {
+        copied = SDL_SetClipboardText(content_url.c_str()) == 0;
+        if (!copied) std::cerr << "SOCIAL: cannot copy the link to the clipboard: " << SDL_GetError() << "\n";
+    }
+    // Headless there is no clipboard, but the player's view of the share is the same.
+    if (!refused && (copied || runtime.headless()))
+        Host::of(runtime).toast(std::string(texts::ui_text("Link copied", texts::current_language(runtime))));
     if (callback) {
         engine::Ref<Host> handle = &Host::of(runtime);
         handle->post([handle, callback, ok = !refused] {

@@ -192,3 +192,32 @@ TEST(StartScreen, RealLevelLeftForTheStartScreenAndPlayedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kBadge = "Canvas/loading/best_Insight";
+
+// The best streak shows on the start screen once there is one; a first start shows none.
+TEST(StartScreen, ShowsTheBestStreakOfAReturningPlayer) {
+    auto fresh = run("wait 0.5\n");
+    ASSERT_EQ(fresh.exit_code, 0) << fresh.message;
+    EXPECT_EQ(count(fresh, "active", "obj", kBadge, "value", false), 1);
+    EXPECT_EQ(count(fresh, "text", "obj", kBadge + "/text_Best"), 0);
+
+    auto back = run("set BestInsight 12\nwait 0.5\n");
+    ASSERT_EQ(back.exit_code, 0) << back.message;
+    EXPECT_EQ(count(back, "active", "obj", kBadge, "value", false), 0);
+    EXPECT_EQ(count(back, "text", "obj", kBadge + "/text_Best", "value", "12"), 1);
+}
+
+// Sharing tells the player that the link is on the clipboard, in their language.
+TEST(StartScreen, SharingSaysTheLinkWasCopied) {
+    for (auto [lang, said] : {std::pair{"en", "Link copied"}, std::pair{"pt", "Link copiado"}}) {
+        auto r = run("wait 0.5\ntap btn_FaceBook\nwait 0.1\n", {"--lang", lang});
+        ASSERT_EQ(r.exit_code, 0) << r.message;
+        EXPECT_EQ(count(r, "share", "", {}), 1) << lang;
+        EXPECT_EQ(count(r, "toast", "text", said), 1) << lang;
+    }
+}
+
+}  // namespace
