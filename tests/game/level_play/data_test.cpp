@@ -3,7 +3,9 @@
 // never the empty level 31), every language has its three texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/game_setup.h"
@@ -37,6 +39,40 @@ TEST_F(DataAssets, PlayListsNameExistingScenesOnlyAndNeverLevel31) {
             EXPECT_TRUE(std::filesystem::exists(root / "scenes" / ("Level" + std::to_string(n) + ".json")))
                 << "list_Level_" << i + 1 << " names Level" << n << ", which has no scene";
         }
+    }
+}
+
+// The rules a player feels: the first story teaches the tap (Level 16 shows the hint hand),
+// the five lists start differently, no story plays twice running, every story is in at
+// least four lists, and once there are stories enough, none repeats within a list.
+TEST_F(DataAssets, PlayListsKeepTheirOrderingRules) {
+    auto data = assets.load<game::Data_Level>("data/Data_Level.json");
+    const std::vector<int>* lists[] = {&data->list_Level_1, &data->list_Level_2, &data->list_Level_3,
+                                       &data->list_Level_4, &data->list_Level_5};
+    std::vector<int> stories;
+    for (auto& f : std::filesystem::directory_iterator(root / "scenes")) {
+        std::string name = f.path().stem().string();
+        if (name.rfind("Level", 0) == 0 && name != "Level31") stories.push_back(std::stoi(name.substr(5)));
+    }
+    ASSERT_FALSE(lists[0]->empty());
+    EXPECT_EQ(lists[0]->front(), 16);
+    std::set<std::vector<int>> openings;
+    for (int i = 0; i < 5; ++i) {
+        const std::vector<int>& list = *lists[i];
+        ASSERT_GE(list.size(), 3u);
+        EXPECT_TRUE(openings.insert({list.begin(), list.begin() + 3}).second)
+            << "list_Level_" << i + 1 << " begins like another list";
+        for (size_t k = 1; k < list.size(); ++k)
+            EXPECT_NE(list[k], list[k - 1]) << "list_Level_" << i + 1 << " plays Level" << list[k] << " twice running";
+        if (stories.size() >= 28) {
+            EXPECT_EQ(std::set<int>(list.begin(), list.end()).size(), list.size())
+                << "list_Level_" << i + 1 << " repeats a story";
+        }
+    }
+    for (int n : stories) {
+        int in = 0;
+        for (auto* list : lists) in += std::find(list->begin(), list->end(), n) != list->end();
+        EXPECT_GE(in, 4) << "Level" << n << " is left out of more than one list";
     }
 }
 
