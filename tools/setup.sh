@@ -8,7 +8,7 @@ web=0
 [ "${1:-}" = "--web" ] && web=1
 
 packages=(
-  build-essential clang cmake pkg-config git
+  build-essential clang cmake pkg-config git ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,18 +8,22 @@ cd "$(dirname "$0")/.."
 ./tools/setup.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORESIGHT_WERROR=ON >/dev/null
+# ccache, when installed, makes a rerun quick; paths are taken relative to the checkout so
+# that a fresh clone reuses what an earlier one compiled.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORESIGHT_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 ./build/foresight --check-scenes >/dev/null
 # Window tests need a display; give them a virtual one.
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build --output-on-failure -j"$jobs"
 
 # A second compiler, warnings as errors: the game, engine and tools built with clang (build
-# only; the tests above already ran them). ccache, when installed, makes a rerun quick.
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+# only; the tests above already ran them).
 cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DFORESIGHT_WERROR=ON -DFORESIGHT_TESTS=OFF -DFORESIGHT_BENCH=OFF \
       "${launcher[@]}" >/dev/null
@@ -37,7 +41,7 @@ fi
 
 # Sanitizer builds trip false "maybe uninitialized" warnings in libstdc++, so no -Werror here.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFORESIGHT_SANITIZE=ON \
-      -DFORESIGHT_BENCH=OFF >/dev/null
+      -DFORESIGHT_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
 ./build-asan/foresight --check-scenes >/dev/null
