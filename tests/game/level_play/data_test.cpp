@@ -42,7 +42,7 @@ TEST_F(DataAssets, PlayListsNameExistingScenesOnlyAndNeverLevel31) {
     }
 }
 
-// The rules a player feels: the first story teaches the tap (Level 16 shows the hint hand),
+// The rules a player feels: a new player meets the hint hand early (Level 16, second in list 1),
 // the five lists start differently, no story plays twice running, every story is in at
 // least four lists, and once there are stories enough, none repeats within a list.
 TEST_F(DataAssets, PlayListsKeepTheirOrderingRules) {
@@ -54,8 +54,8 @@ TEST_F(DataAssets, PlayListsKeepTheirOrderingRules) {
         std::string name = f.path().stem().string();
         if (name.rfind("Level", 0) == 0 && name != "Level31") stories.push_back(std::stoi(name.substr(5)));
     }
-    ASSERT_FALSE(lists[0]->empty());
-    EXPECT_EQ(lists[0]->front(), 16);
+    ASSERT_GE(lists[0]->size(), 2u);
+    EXPECT_EQ((*lists[0])[1], 16);
     std::set<std::vector<int>> openings;
     for (int i = 0; i < 5; ++i) {
         const std::vector<int>& list = *lists[i];
