@@ -207,9 +207,11 @@ void SceneLoader::add_override_components(GameObject& target, const nlohmann::js
         const TypeInfo* info = Registry::global().find(type);
         if (!info || !info->is_component) throw SceneError(where + ": add_components: unknown component type '" + type + "'");
         if (!info->create_component) throw SceneError(where + ": add_components: component type '" + type + "' cannot be placed in a scene");
-        for (auto& c : target.components())
-            if (std::type_index(typeid(*c)) == info->type)
+        for (auto& c : target.components()) {
+            const Component& existing = *c;
+            if (std::type_index(typeid(existing)) == info->type)
                 throw SceneError(where + ": add_components: it already has a " + type + " (set its fields with \"components\")");
+        }
         Component& c = target.add_component(info->create_component());
         b.pending.push_back({&c, &cdef, file, context_root});
     }
