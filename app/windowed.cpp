@@ -27,12 +27,17 @@ WindowedGame::WindowedGame(const Options& options) : options_(options), shots_(o
         rt.trace().add_sink([this](const nlohmann::json& ev) { trace_file_ << ev.dump() << std::endl; });
     }
     engine::Vec2 size = rt.screen_size();
+    window_size_ = size;
+    view_ = engine::framed_view(size);
+    if (view_.size.x != size.x || view_.size.y != size.y) rt.set_screen_size(view_.size);
     window_ = SDL_CreateWindow("Foresight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
                                static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return;
     }
+    // Small enough for a phone-sized window, large enough that buttons stay tappable.
+    SDL_SetWindowMinimumSize(window_, 480, 360);
     renderer_ = engine::make_sdl_renderer(window_);
     renderer_->use_assets(rt.assets());
     rt.set_renderer(renderer_.get());
@@ -59,27 +64,32 @@ WindowedGame::~WindowedGame() {
     if (sdl_) SDL_Quit();
 }
 
+engine::Vec2 WindowedGame::in_view(float x, float y) const { return {x - view_.origin.x, y - view_.origin.y}; }
+
 void WindowedGame::handle(const SDL_Event& e) {
     engine::Runtime& rt = *runtime_;
     switch (e.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                rt.set_screen_size({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                window_size_ = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
+                view_ = engine::framed_view(window_size_);
+                rt.set_screen_size(view_.size);
+            }
             break;
         // Buttons fire on release over the button pressed; touch-made mouse events are
         // skipped, the finger events stand for them.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                engine::Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                engine::Vec2 p = in_view(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) rt.input().queue_press_at(p);
                 else rt.input().queue_release_at(p);
             }
             break;
         case SDL_MOUSEMOTION:
             if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-                rt.input().queue_move_to({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                rt.input().queue_move_to(in_view(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -87,8 +97,7 @@ void WindowedGame::handle(const SDL_Event& e) {
             // One finger works the buttons: the first down, until it lifts.
             if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
             if (!finger_ || *finger_ != e.tfinger.fingerId) break;
-            engine::Vec2 s = rt.screen_size();
-            engine::Vec2 p{e.tfinger.x * s.x, e.tfinger.y * s.y};
+            engine::Vec2 p = in_view(e.tfinger.x * window_size_.x, e.tfinger.y * window_size_.y);
             if (e.type == SDL_FINGERDOWN) rt.input().queue_press_at(p);
             else if (e.type == SDL_FINGERMOTION) rt.input().queue_move_to(p);
             else {

@@ -41,6 +41,8 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+    // A window point in the game's view (which bars may inset from the window's corner).
+    engine::Vec2 in_view(float x, float y) const;
 
     const Options options_;
     std::string error_;
@@ -54,6 +56,8 @@ private:
     Uint64 last_ = 0;
     Uint64 step_began_ = 0;
     long frames_ = 0;
+    engine::Vec2 window_size_{};
+    engine::FramedView view_{};  // the part of the window the game shows
     std::optional<SDL_FingerID> finger_;  // the finger working the buttons
 };
 

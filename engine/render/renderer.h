@@ -39,6 +39,15 @@ struct FramePixels {
     const unsigned char* at(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
 
+// The part of a window the game shows: the whole window when its shape lies between 4:3
+// and 21:9, else the widest rectangle of the nearest of those shapes, centred, with bars
+// around it; a portrait or very wide window keeps the whole view instead of cropping it.
+struct FramedView {
+    Vec2 origin;  // top-left, window units
+    Vec2 size;
+};
+FramedView framed_view(Vec2 window);
+
 class Renderer {
 public:
     virtual ~Renderer() = default;

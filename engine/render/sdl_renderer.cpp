@@ -72,8 +72,23 @@ public:
         if (!renderer_) return;
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        FramedView view = framed_view({static_cast<float>(w), static_cast<float>(h)});
+        SDL_Rect shown{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), static_cast<int>(view.size.x),
+                       static_cast<int>(view.size.y)};
+        bool barred = shown.w != w || shown.h != h;
+        w = shown.w;
+        h = shown.h;
         screen_ = {static_cast<float>(w), static_cast<float>(h)};
         bool offscreen = use_target(w, h);
+        if (!offscreen) {
+            // Drawing straight on the window: the bars first, then the view inside them.
+            SDL_RenderSetViewport(renderer_, nullptr);
+            if (barred) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+            }
+            SDL_RenderSetViewport(renderer_, barred ? &shown : nullptr);
+        }
 
         list_.build(world, screen_);
         sprites_.set_screen(w, h);
@@ -83,14 +98,23 @@ public:
         size_t kept = offscreen && options_.keep_backdrop ? draw_backdrop(clear, w, h) : 0;
         if (kept == 0) {
             SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-            SDL_RenderClear(renderer_);
+            if (offscreen || !barred) {
+                SDL_RenderClear(renderer_);
+            } else {
+                SDL_Rect all{0, 0, w, h};  // a clear would paint the bars too
+                SDL_RenderFillRect(renderer_, &all);
+            }
         }
         send(kept, draws_.blits().size());
         draw_debug_lines();
 
         if (offscreen) {
             SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+            if (barred) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+            }
+            SDL_RenderCopy(renderer_, target_, nullptr, barred ? &shown : nullptr);
         } else {
             keep_frame(w, h);  // no off-screen pictures here: read the frame back before it is shown
         }
