@@ -67,6 +67,17 @@ float Transform::world_rotation() const {
     return p->world_rotation() + (mirrored ? -euler_.z : euler_.z);
 }
 
+void Transform::set_world_rotation(float degrees) {
+    Transform* p = parent();
+    if (!p) {
+        euler_.z = degrees;
+        return;
+    }
+    Vec2 ps = p->world_scale();
+    float pr = p->world_rotation();
+    euler_.z = ps.x * ps.y < 0 ? pr - degrees : degrees - pr;
+}
+
 void Transform::set_parent(Transform* new_parent, bool keep_world) {
     GameObject& self = game_object();
     GameObject* target = new_parent ? &new_parent->game_object() : nullptr;
@@ -75,6 +86,8 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
         if (a == &self) throw std::logic_error("cannot parent '" + self.path() + "' under its own descendant");
 
     Vec3 world = world_position();
+    float world_turn = world_rotation();
+    Vec2 world_size = world_scale();
     bool was_active = self.active_in_hierarchy();
     World* w = self.world();
 
@@ -92,7 +105,18 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
     } else {
         w->adopt_root(std::move(owned));
     }
-    if (keep_world) set_world_position(world);
+    if (keep_world) {
+        if (Transform* p = parent()) {
+            Vec2 ps = p->world_scale();
+            if (ps.x != 0) local_scale_.x = world_size.x / ps.x;
+            if (ps.y != 0) local_scale_.y = world_size.y / ps.y;
+        } else {
+            local_scale_.x = world_size.x;
+            local_scale_.y = world_size.y;
+        }
+        set_world_rotation(world_turn);
+        set_world_position(world);
+    }
     if (w) {
         w->structure_changed();
         bool now_active = self.active_in_hierarchy();

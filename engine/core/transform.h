@@ -27,13 +27,16 @@ public:
     // The z rotation in world space, degrees: the turns up the parent chain, each taken the
     // other way under a mirrored parent.
     float world_rotation() const;
+    // Turns the object so that world_rotation() becomes `degrees`; its x and y angles stay.
+    void set_world_rotation(float degrees);
     // Maps a point from this transform's local space to world space.
     Vec3 to_world(Vec3 local) const;
     Vec3 to_local(Vec3 world) const;
 
     Transform* parent() const;
     // Moves the object under `parent` (null: to the scene root). With keep_world set the
-    // world position is kept; otherwise the local position is.
+    // world position, rotation and scale are kept (a scale is kept only where the new
+    // parent's is not 0); otherwise the local ones are.
     void set_parent(Transform* parent, bool keep_world = true);
     int child_count() const;
     // The child at `index` in hierarchy order; throws std::out_of_range when there is none.

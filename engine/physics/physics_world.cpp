@@ -37,20 +37,6 @@ Vec2 rotate(Vec2 v, float degrees) {
 bool near(float a, float b) { return std::fabs(a - b) <= kPoseTolerance; }
 bool near(Vec2 a, Vec2 b) { return near(a.x, b.x) && near(a.y, b.y); }
 
-// The world rotation `degrees` expressed as the object's own z angle.
-void set_world_rotation(Transform& t, float degrees) {
-    Vec3 e = t.euler_angles();
-    Transform* p = t.parent();
-    if (!p) {
-        e.z = degrees;
-    } else {
-        Vec2 ps = p->world_scale();
-        float pr = p->world_rotation();
-        e.z = ps.x * ps.y < 0 ? pr - degrees : degrees - pr;
-    }
-    t.set_euler_angles(e);
-}
-
 template <class T>
 T* alive_as(const LifeToken& token) {
     return *token ? static_cast<T*>(*token) : nullptr;
@@ -141,7 +127,7 @@ void Physics::step(World& world, double seconds) {
         Transform& tr = rb->transform();
         if (p.x != rb->b2_position_.x || p.y != rb->b2_position_.y)
             tr.set_world_position({p.x, p.y, tr.world_position().z});
-        if (a != rb->b2_angle_) set_world_rotation(tr, a / kDeg);
+        if (a != rb->b2_angle_) tr.set_world_rotation(a / kDeg);
         rb->b2_position_ = {p.x, p.y};
         rb->b2_angle_ = a;
         rb->synced_position_ = tr.world_position();

@@ -149,8 +149,13 @@ engine::Sequence Manager_Canvas::Delay_Predict_Out() {
     co_await engine::wait_real(1.5);
     Predict::Instance->Set_Front(false);
     musicManager().GamePlay(3);
-    runtime().clock().set_time_scale(1);
+    Set_Story_Time_Scale(1);  // a pause panel opened after the choice keeps the story still
     runtime().trace().emit("predict", {{"open", false}});
+}
+
+void Manager_Canvas::Set_Story_Time_Scale(float scale) {
+    story_Time_Scale = scale;
+    if (!holds_time()) runtime().clock().set_time_scale(scale);
 }
 
 // ---------------------------------------------------------------- result
@@ -396,11 +401,14 @@ void Manager_Canvas::Set_Pause(int enb) {
         musicManager().GamePlay(2);
         panel_Pause->set_active(true);
         anim_Pause->set_trigger("1");
+        is_Pause_Open = true;
         runtime().clock().set_time_scale(0);
         return;
     }
-    // While the prediction panel waits, game time stays frozen.
-    if (!Checking_Predict) runtime().clock().set_time_scale(1);
+    // While the prediction panel waits, game time stays frozen; otherwise the story goes on
+    // at the pace it is in now (a slow motion that ended meanwhile has ended).
+    is_Pause_Open = false;
+    if (!Checking_Predict) runtime().clock().set_time_scale(story_Time_Scale);
     anim_Pause->set_trigger("2");
     invoke("Delay_Dis_Pause_Panel", 0.36);
 }
@@ -418,9 +426,11 @@ void Manager_Canvas::Set_Exit(int index) {
     if (index == 1) {
         musicManager().GamePlay(2);
         panel_Exit->set_active(true);
+        is_Exit_Open = true;
         runtime().clock().set_time_scale(0);
     } else if (index == 2) {
-        runtime().clock().set_time_scale(1);
+        is_Exit_Open = false;
+        runtime().clock().set_time_scale(story_Time_Scale);
         musicManager().GamePlay(3);
         panel_Exit->set_active(false);
     } else if (index == 3) {

@@ -46,6 +46,11 @@ private:
     int index_Save_Predict = 0;  // the player's choice, 1 or 2; 0 until the first choice
     bool lock_Predict = false;   // set by the first tap on a choice
     bool Checking_Predict = false;  // true while the prediction panel waits for the choice
+    // The pace the story wants (1, or a slow motion of its own). The pause and quit panels
+    // hold game time at 0 while open and hand this back when closed.
+    float story_Time_Scale = 1;
+    bool is_Pause_Open = false;
+    bool is_Exit_Open = false;
 
 public:
     engine::Ref<engine::Button> btn_RePlay;
@@ -122,6 +127,9 @@ public:
     void Set_Next_Level();
     void Set_RePlay_Level();
     void Show_Admob();
+    // The story's own time scale (a slow motion, or 1 to end it): taken at once, or, while a
+    // panel holds game time, when the panel is closed.
+    void Set_Story_Time_Scale(float scale);
 
     // ---- camera framing ----
     void Set_Zoom_Camera(const engine::Ref<engine::Animator>& anim_Camera);
@@ -157,6 +165,8 @@ private:
 
     void Set_Pause(int enb);
     void Delay_Dis_Pause_Panel();
+    // Game time stands still while one of these panels (or the waiting prediction) is up.
+    bool holds_time() const { return is_Pause_Open || is_Exit_Open || Checking_Predict; }
     void Set_Exit(int index);
     void Set_ExitGame_Fade();
 

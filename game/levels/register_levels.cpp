@@ -5,6 +5,9 @@
 #include "game/levels/level1/S4.h"
 #include "game/levels/level2/Level2.h"
 #include "game/levels/level2/S1_Level2.h"
+#include "game/levels/level3/Level3.h"
+#include "game/levels/level3/Move_Heart.h"
+#include "game/levels/level3/Save_Heart.h"
 #include "game/levels/level4/Level4.h"
 #include "game/levels/level5/Level5.h"
 #include "game/levels/level6/Level6.h"
@@ -47,6 +50,9 @@ void register_levels() {
     S4::describe_type();
     Level2::describe_type();
     S1_Level2::describe_type();
+    Level3::describe_type();
+    Save_Heart::describe_type();
+    Move_Heart::describe_type();
     Level4::describe_type();
     Level5::describe_type();
     Level6::describe_type();
@@ -80,8 +86,8 @@ void register_levels() {
     Level29::describe_type();
     Level30::describe_type();
     Level31::describe_type();
-    Camera_Fllow::describe_type();
-    Ex_NguGiac::describe_type();  // shapes that fall apart piece by piece  // shared by the levels that follow a walker with the camera
+    Camera_Fllow::describe_type();  // shared by the levels that follow a walker with the camera
+    Ex_NguGiac::describe_type();    // shapes that fall apart piece by piece
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
 #include "game/levels/level2/Level2.h"
+#include "game/levels/level3/Level3.h"
 
 namespace game {
 
@@ -19,7 +20,14 @@ engine::Sequence Ex_NguGiac::Set_Ex() {
         if (!piece) continue;  // a piece gone since the start is passed over
         if (auto* body = piece->get_component<engine::Rigidbody2D>()) body->set_body_type(engine::BodyType::Dynamic);
         if (is_NguGiac && level2 && level2->trans_Ex) piece->transform().set_parent(level2->trans_Ex.get(), true);
+        if ((is_Tron_Level3 || is_Vuong_Level3) && trans_Ex) piece->transform().set_parent(trans_Ex.get(), true);
     }
+    if (is_Heart_Level3) {
+        is_Heart_Level3 = false;
+        if (level3) level3->Heart_Break_Complete();
+    }
+    if (is_Vuong_Level3 && level3) level3->Set_Vuong();
+    if (is_Tron_Level3 && level3) level3->Set_Tron();
     if (!is_NguGiac || !level2) co_return;
     co_await engine::wait(0.5);
     level2->Set_NgangDau();
@@ -33,7 +41,11 @@ void Ex_NguGiac::Delay_End_ChiTro() {
 void Ex_NguGiac::describe_type() {
     engine::describe<Ex_NguGiac>("Ex_NguGiac")
         .field("is_NguGiac", &Ex_NguGiac::is_NguGiac)
+        .field("is_Heart_Level3", &Ex_NguGiac::is_Heart_Level3)
+        .field("is_Vuong_Level3", &Ex_NguGiac::is_Vuong_Level3)
+        .field("is_Tron_Level3", &Ex_NguGiac::is_Tron_Level3)
         .field("level2", &Ex_NguGiac::level2)
+        .field("level3", &Ex_NguGiac::level3)
         .field("trans_Ex", &Ex_NguGiac::trans_Ex)
         .sequence("Set_Ex", &Ex_NguGiac::Set_Ex)
         .op("Delay_End_ChiTro", &Ex_NguGiac::Delay_End_ChiTro)

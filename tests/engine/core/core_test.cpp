@@ -133,18 +133,28 @@ TEST_F(CoreTest, DestroyRunsDisableThenDestroyAndSkipsTheRestOfThePass) {
     EXPECT_EQ(world.find("B"), nullptr);
 }
 
-TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
+TEST_F(CoreTest, ReparentingKeepsWorldPositionRotationAndScale) {
     auto& parent = world.create("Parent");
     parent.transform().set_local_position({10, 5, 0});
     parent.transform().set_local_scale({2, 2, 1});
     parent.transform().set_euler_angles({0, 0, 90});
     auto& child = world.create("Child");
     child.transform().set_local_position({3, 4, 0});
+    child.transform().set_local_scale({1.5f, 0.5f, 1});
+    child.transform().set_euler_angles({0, 0, 30});
+    const Vec3 corner_before = child.transform().to_world({1, 1, 0});
 
     child.transform().set_parent(&parent.transform());
     Vec3 w = child.transform().world_position();
     EXPECT_NEAR(w.x, 3, 1e-4);
     EXPECT_NEAR(w.y, 4, 1e-4);
+    EXPECT_NEAR(child.transform().world_rotation(), 30, 1e-3);
+    EXPECT_NEAR(child.transform().world_scale().x, 1.5f, 1e-4);
+    EXPECT_NEAR(child.transform().world_scale().y, 0.5f, 1e-4);
+    // The picture itself stays where it was: a corner maps to the same world point.
+    Vec3 corner_after = child.transform().to_world({1, 1, 0});
+    EXPECT_NEAR(corner_after.x, corner_before.x, 1e-3);
+    EXPECT_NEAR(corner_after.y, corner_before.y, 1e-3);
     EXPECT_EQ(parent.transform().child_count(), 1);
     EXPECT_EQ(&parent.transform().child(0), &child.transform());
     EXPECT_EQ(child.path(), "Parent/Child");
@@ -194,6 +204,23 @@ TEST_F(CoreTest, WorldRotationTurnsTheOtherWayUnderAMirroredParent) {
     Vec3 origin = arm.transform().to_world({0, 0, 0});
     float deg = std::atan2(tip.y - origin.y, tip.x - origin.x) * 180 / 3.14159265f;
     EXPECT_NEAR(deg, 180 - 20, 1e-3);  // mirrored: the arm's x axis points left, turned by -20
+}
+
+TEST_F(CoreTest, SettingTheWorldRotationAccountsForTurnedAndMirroredParents) {
+    auto& body = world.create("Body");
+    body.transform().set_euler_angles({0, 0, 10});
+    auto& arm = body.create_child("Arm");
+    arm.transform().set_euler_angles({5, 6, 0});
+    for (Vec3 parent_scale : {Vec3{1, 1, 1}, Vec3{-1, 1, 1}, Vec3{2, -0.5f, 1}}) {
+        SCOPED_TRACE(parent_scale.x);
+        body.transform().set_local_scale(parent_scale);
+        arm.transform().set_world_rotation(75);
+        EXPECT_NEAR(arm.transform().world_rotation(), 75, 1e-4);
+        EXPECT_FLOAT_EQ(arm.transform().euler_angles().x, 5);  // only the turn in the plane changes
+    }
+    auto& loose = world.create("Loose");
+    loose.transform().set_world_rotation(-40);
+    EXPECT_FLOAT_EQ(loose.transform().euler_angles().z, -40);
 }
 
 TEST_F(CoreTest, SceneReplacementDestroysAllButKeptRoots) {
