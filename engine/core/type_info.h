@@ -19,6 +19,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 class WireContext;
 
 // The argument a named operation is called with: none, an integer, a number or a text
@@ -29,6 +30,16 @@ struct FieldDesc {
     std::string name;
     // Decodes a scene value into the field of `self`; throws WireError on a bad value.
     std::function<void(void* self, const nlohmann::json& value, WireContext& ctx)> wire;
+};
+
+// Children a component takes by index (0 to count − 1) from one object: its own (no field),
+// or the object a reference field names. Checked when a scene loads, so that a scene with too
+// few children fails then, naming the file, object, field and counts.
+struct ChildNeed {
+    std::string field;  // empty: the component's own object
+    int count = 0;
+    // The object whose children are taken; null when the field names nothing.
+    std::function<const GameObject*(const Component&)> object;
 };
 
 using OpFn = std::function<void(Component&, const Arg&)>;
@@ -46,6 +57,7 @@ struct TypeInfo {
     // Checks a wired component against its tree once the whole file is wired (sizes, shapes,
     // what it needs on other objects); reports a fault through the context's fail_field.
     std::function<void(Component&, WireContext&)> validate;
+    std::vector<ChildNeed> child_needs;
 
     const FieldDesc* find_field(std::string_view field) const;
     const OpFn* find_op(std::string_view op) const;

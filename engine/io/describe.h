@@ -9,6 +9,10 @@
 //           .add();
 //   }
 //
+// A component that takes children by index declares how many it needs (`.children(7)` for its
+// own object, `.children("ex_Hoa", &Level21::ex_Hoa, 7)` for the object a field names), and a
+// scene with fewer fails at load.
+//
 // Components get a factory; plain structs (records: data assets and nested values) are
 // described the same way with describe_record.
 #pragma once
@@ -17,6 +21,7 @@
 #include <type_traits>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/io/wire.h"
 
@@ -86,6 +91,26 @@ public:
     // A check run on each wired component of this type after the whole file is wired.
     TypeBuilder& validate(void (*check)(T&, WireContext&)) {
         info_.validate = [check](Component& c, WireContext& ctx) { check(static_cast<T&>(c), ctx); };
+        return *this;
+    }
+
+    // The component takes children 0 to count − 1 of its own object by index: a scene whose
+    // object has fewer fails at load.
+    TypeBuilder& children(int count) {
+        info_.child_needs.push_back({"", count, [](const Component& c) { return &c.game_object(); }});
+        return *this;
+    }
+    // The same for the object that reference field `name` (described with field) names.
+    template <class M>
+    TypeBuilder& children(std::string name, M T::*member, int count) {
+        info_.child_needs.push_back({std::move(name), count, [member](const Component& c) -> const GameObject* {
+                                         auto* target = (static_cast<const T&>(c).*member).get();
+                                         if (!target) return nullptr;
+                                         if constexpr (std::is_base_of_v<GameObject, std::remove_pointer_t<decltype(target)>>)
+                                             return target;
+                                         else
+                                             return &target->game_object();
+                                     }});
         return *this;
     }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_info.h"
 #include "engine/io/wire.h"
 
@@ -25,6 +27,21 @@ std::string lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
+}
+
+// The children a component's type says it takes by index must be there before anything runs.
+void check_child_needs(const Component& c, const TypeInfo& info, WireContext& ctx) {
+    for (const ChildNeed& need : info.child_needs) {
+        const GameObject* object = need.object(c);
+        if (!object) continue;  // a field naming nothing is the field's own check
+        int have = object->transform().child_count();
+        if (have >= need.count) continue;
+        std::string what = info.name + " takes children 0 to " + std::to_string(need.count - 1) + " of '" + object->path() +
+                           "' by index and needs at least " + std::to_string(need.count) + ", it has " +
+                           std::to_string(have);
+        if (need.field.empty()) ctx.fail(what);
+        ctx.fail_field(need.field, what);
+    }
 }
 }  // namespace
 
@@ -248,12 +265,13 @@ void SceneLoader::wire_all(Build& b) {
     std::set<Component*> checked;
     for (auto& p : b.pending) {
         const TypeInfo* info = p.component->type_info();
-        if (!info->validate || !checked.insert(p.component).second) continue;
+        if ((!info->validate && info->child_needs.empty()) || !checked.insert(p.component).second) continue;
         WireContext ctx(p.file, assets_);
         ctx.set_roots(&b.roots, p.prefab_root);
         ctx.set_location(p.component->game_object().path(), p.component, nullptr);
         try {
-            info->validate(*p.component, ctx);
+            check_child_needs(*p.component, *info, ctx);
+            if (info->validate) info->validate(*p.component, ctx);
         } catch (const WireError& e) {
             throw SceneError(e.what());
         }

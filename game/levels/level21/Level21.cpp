@@ -93,6 +93,9 @@ void Level21::describe_type() {
         .field("ex_Hoa", &Level21::ex_Hoa)
         .field("ex_Heart", &Level21::ex_Heart)
         .field("ex_Ig", &Level21::ex_Ig)
+        .children("ex_Hoa", &Level21::ex_Hoa, 7)  // released piece by piece, by index
+        .children("ex_Heart", &Level21::ex_Heart, 7)
+        .children("ex_Ig", &Level21::ex_Ig, 2)
         .field("hoa", &Level21::hoa)
         .field("ig", &Level21::ig)
         .field("heart", &Level21::heart)

@@ -117,6 +117,7 @@ void Level22::describe_type() {
         .field("anim_S5", &Level22::anim_S5)
         .field("anim_S6", &Level22::anim_S6)
         .field("ex_Da", &Level22::ex_Da)
+        .children("ex_Da", &Level22::ex_Da, 5)  // the heap and pieces 1 to 4 by index; any further ones at once
         .field("da3", &Level22::da3)
         .field("anim_Camera", &Level22::anim_Camera)
         .sequence("Set_1", &Level22::Set_1)

@@ -35,6 +35,7 @@ void Ex_Thanh_Level26::describe_type() {
     engine::describe<Ex_Thanh_Level26>("Ex_Thanh_Level26")
         .field("color", &Ex_Thanh_Level26::color)
         .sequence("Fade_Ex", &Ex_Thanh_Level26::Fade_Ex)
+        .children(kPieces)  // thrown and faded by index
         .add();
 }
 

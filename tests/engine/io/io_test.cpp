@@ -37,6 +37,12 @@ struct Hero : Component {
     SpriteRef face;
 };
 
+// Takes its own first three children and the first two of `whole` by index.
+struct Breaker : Component {
+    Ref<GameObject> whole;
+    Ref<Transform> frame;
+};
+
 class IoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -58,6 +64,13 @@ protected:
             .field("stats", &Hero::stats)
             .field("shared_stats", &Hero::shared_stats)
             .field("face", &Hero::face)
+            .add();
+        describe<Breaker>("Breaker")
+            .field("whole", &Breaker::whole)
+            .field("frame", &Breaker::frame)
+            .children(3)
+            .children("whole", &Breaker::whole, 2)
+            .children("frame", &Breaker::frame, 1)
             .add();
     }
     void SetUp() override {
@@ -231,6 +244,45 @@ TEST_F(IoTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
     for (auto& c : cases) {
         std::string msg = error_of(c.scene);
         for (const char* part : c.expected) EXPECT_NE(msg.find(part), std::string::npos) << c.what << ": " << msg;
+    }
+}
+
+// Children taken by index, declared by the type: too few fail at load with the file, object,
+// field and both counts; enough (or more) load.
+TEST_F(IoTest, ChildrenTakenByIndexAreCheckedAtLoad) {
+    auto kids = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += std::string(i ? ", " : "") + R"({"name": "p)" + std::to_string(i) + R"("})";
+        return "[" + out + "]";
+    };
+    auto scene = [&](int own, int whole, int frame, const std::string& fields) {
+        return R"({"objects": [{"name": "A", "components": [{"type": "Breaker")" + fields + R"(}], "children": )" + kids(own) +
+               R"(}, {"name": "W", "children": )" + kids(whole) + R"(}, {"name": "F", "children": )" + kids(frame) + "}]}";
+    };
+    const std::string both = R"(, "whole": "W", "frame": "F")";
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::vector<std::string> expected;  // empty: it loads
+    };
+    const std::vector<Case> cases = {
+        {"exactly enough", scene(3, 2, 1, both), {}},
+        {"more than enough", scene(5, 4, 2, both), {}},
+        {"fields naming nothing are not counted", scene(3, 0, 0, ""), {}},
+        {"own object short", scene(2, 2, 1, both),
+         {"scenes/Test.json", "object 'A'", "Breaker", "children 0 to 2 of 'A'", "at least 3", "it has 2"}},
+        {"own object without children", scene(0, 2, 1, both), {"object 'A'", "at least 3", "it has 0"}},
+        {"field's object short", scene(3, 1, 1, both),
+         {"scenes/Test.json", "object 'A'", "field 'whole'", "children 0 to 1 of 'W'", "at least 2", "it has 1"}},
+        {"field through a component", scene(3, 2, 0, both), {"field 'frame'", "of 'F'", "at least 1", "it has 0"}},
+    };
+    for (auto& c : cases) {
+        std::string msg = error_of(c.scene);
+        if (c.expected.empty()) {
+            EXPECT_EQ(msg, "(no error)") << c.what;
+            continue;
+        }
+        for (auto& part : c.expected) EXPECT_NE(msg.find(part), std::string::npos) << c.what << ": " << msg;
     }
 }
 
