@@ -4,6 +4,9 @@
 // and the icons that follow the boy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/game_setup.h"
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
@@ -101,7 +104,47 @@ TEST(Level6, NarrowScreenFramesAtTheStartAndClosesInWithItsOwnShot) {
 class Level6Live : public test_support::LiveLevel {
 protected:
     Level6Live() : LiveLevel("Level6") {}
+
+    // Frame by frame over `seconds`: the left leg's turns while `who` goes sideways, and
+    // the largest turn of either leg (degrees) while it stands.
+    struct Steps {
+        float forward = 0, back = 0, standing = 0;
+        int moving = 0;
+    };
+    Steps watch(const std::string& who, double seconds) {
+        Steps s;
+        for (long i = 0, n = std::lround(seconds / kLiveFrame); i < n; ++i) {
+            float x = at(who).transform().local_position().x;  // in the story, not on screen
+            rt.frame(kLiveFrame);
+            float left = at(who + "/leg_L").transform().euler_angles().z;
+            float right = at(who + "/leg_R").transform().euler_angles().z;
+            if (std::abs(at(who).transform().local_position().x - x) > 1e-4f) {
+                ++s.moving;
+                s.forward = std::max(s.forward, left);
+                s.back = std::min(s.back, left);
+            } else {
+                s.standing = std::max({s.standing, std::abs(left), std::abs(right)});
+            }
+        }
+        return s;
+    }
 };
+
+TEST_F(Level6Live, LegsStepWhileEachChildWalksAndRestWhileTheyStand) {
+    const std::string boy = "anim_Camera/anim_Trans/S2", girl = "anim_Camera/anim_Trans/S1";
+    Steps in = watch(boy, 2.5);  // his walk in, up to the quest
+    EXPECT_GT(in.moving, 100);
+    EXPECT_GT(in.forward, 20.0f);
+    EXPECT_LT(in.back, -20.0f);
+    EXPECT_LT(in.standing, 0.5f);
+    run_until("predict", "open", true);
+    rt.input().queue_tap_on("btn_Happy");
+    Steps to_him = watch(girl, 25.0);  // through her walk over to him, to the end
+    EXPECT_GT(to_him.moving, 90);
+    EXPECT_GT(to_him.forward, 20.0f);
+    EXPECT_LT(to_him.back, -20.0f);
+    EXPECT_LT(to_him.standing, 0.5f);
+}
 
 TEST_F(Level6Live, HeartsStopDrawingButStayOnAndTheBoysIconsFollowHim) {
     auto heart1 = at(kHeart1).get_component<engine::SpriteRenderer>();
