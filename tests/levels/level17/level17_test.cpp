@@ -1,6 +1,11 @@
 // Level 17, the ice-cream story: quest 1 only, the exchange after the prediction in its order
-// and times, the ending that matches the level data, and the background's glide.
+// and times, the ending that matches the level data, the background's glide, and legs that
+// step exactly while a friend moves over the ground.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "engine/render/renderer.h"
@@ -8,6 +13,7 @@
 #include "game/levels/level17/Level17.h"
 #include "support/level_runs.h"
 #include "support/live_level.h"
+#include "support/walking_legs.h"
 
 namespace {
 
@@ -108,6 +114,40 @@ TEST_F(Level17Live, BackgroundGlidesToItsMarkAndStays) {
     run(1.0);
     EXPECT_FLOAT_EQ(bg_x(), arrived);  // stopped for good
     EXPECT_EQ(rt.world().find("bg")->transform().world_position().z, 0.0f);
+}
+
+TEST_F(Level17Live, LegsStepExactlyWhileTheFriendsMoveOverTheGround) {
+    run(0.5);
+    rt.input().queue_tap_on("btn_Play");
+    run_until("scene");
+    run_until("call");  // quest 1: the walk and the glide start
+    using test_support::Walker;
+    Walker bear{"anim_S2", {}, {}}, bunny{"anim_S2_1", {}, {}}, chick{"anim_S2_2", {}, {}};
+    auto sample = [&](std::vector<Walker*> ws) {
+        for (Walker* w : ws) {
+            std::string c = "Characters/" + w->name;
+            w->ground_x.push_back(rt.world().find(c)->transform().world_position().x - bg_x());
+            w->leg.push_back(rt.world().find(c + "/leg_L")->transform().euler_angles().z);
+        }
+    };
+    // Samples every frame until `ev` arrives (at most 30 s).
+    auto sample_until = [&](const char* ev, std::vector<Walker*> ws) {
+        for (size_t from = seen.size(), n = 0; n < 30 * 60; ++n) {
+            sample(ws);
+            rt.frame(kFrame);
+            for (size_t i = from; i < seen.size(); ++i)
+                if (seen[i]["ev"] == ev) return;
+            from = seen.size();
+        }
+        FAIL() << "no " << ev;
+    };
+    // The walk in place to the prediction; the chick's part ends there (its sobs shake it).
+    sample_until("predict", {&bear, &bunny, &chick});
+    test_support::expect_steps_exactly_while_moving(chick, 3);
+    // After the choice, the bear's and the bunny's strides up to a friend.
+    rt.input().queue_tap_on("btn_Happy");
+    sample_until("result", {&bear, &bunny});
+    for (const Walker* w : {&bear, &bunny}) test_support::expect_steps_exactly_while_moving(*w, 3);
 }
 
 }  // namespace
