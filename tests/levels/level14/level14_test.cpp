@@ -1,8 +1,8 @@
 // Level 14, the egg in the meadow: the prediction 36.8 s of game time after quest 1 and the
 // result 24.5 s after the story resumes, the egg's eleven stages in order, the
 // camera's close-up by screen shape, and (live) the kitten's walks: the first ends at its mark,
-// the last is never stopped by the story and ends at its mark too, and the close-up really
-// moves the world.
+// the last is never stopped by the story and ends at its mark too, the close-up really
+// moves the world, and her legs step exactly while she moves over the ground.
 #include <gtest/gtest.h>
 
 #include "app/game_setup.h"
@@ -10,6 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "support/level_runs.h"
 #include "support/live_level.h"
+#include "support/walking_legs.h"
 
 namespace {
 
@@ -98,6 +99,35 @@ TEST_F(Level14Live, TheKittensWalksEndAtTheirMarksAndTheCloseUpScalesTheWorld) {
     EXPECT_EQ(tr("anim_Camera/s6").world_position().z, 0.0f);
     EXPECT_FLOAT_EQ(tr("anim_Camera").local_scale().x, 1.5f);
     EXPECT_GT(tr("anim_Camera").local_position().y, 1.0f);  // the kitten and the dragon brought to the middle
+}
+
+TEST_F(Level14Live, HerLegsStepExactlyWhileSheMovesOverTheGround) {
+    run_until("seq", "name", "Set_1");
+    // Her left hip in the meadow's own units (the close-up scales and moves the meadow), so the
+    // walks, the jump back and the steps back count, and a lean over planted feet does not.
+    test_support::Walker kitten{"kitten", {}, {}};
+    bool chosen = false;
+    for (size_t from = seen.size(), n = 0; n < 90 * 60; ++n) {
+        engine::GameObject& leg = at("anim_Camera/s6/rig/leg_L");
+        float x = tr("anim_Camera").to_local(leg.transform().world_position()).x;
+        // Sitting (her legs hidden in the sitting picture), a start is not a step.
+        if (!leg.active_self() && !kitten.ground_x.empty()) x = kitten.ground_x.back();
+        kitten.ground_x.push_back(x);
+        kitten.leg.push_back(leg.transform().euler_angles().z);
+        rt.frame(kLiveFrame);
+        bool done = false;
+        for (size_t i = from; i < seen.size(); ++i) {
+            if (seen[i]["ev"] == "predict" && seen[i]["open"] == true && !chosen) {
+                rt.input().queue_tap_on("btn_Happy");
+                chosen = true;
+            }
+            if (seen[i]["ev"] == "result") done = true;
+        }
+        from = seen.size();
+        if (done) break;
+    }
+    ASSERT_TRUE(chosen);
+    test_support::expect_steps_exactly_while_moving(kitten, 3, 0.004f);
 }
 
 }  // namespace
