@@ -78,6 +78,9 @@ namespace engine {
 struct SdlRendererOptions {
     // Keep the frame's still bottom layers composed in one picture (on unless measuring).
     bool keep_backdrop = true;
+    // In software, turn and mirror pictures here and keep them while they repeat, rather
+    // than through SDL's turning copy at every draw (on unless comparing the two).
+    bool own_turns = true;
 };
 // The SDL renderer for a window (hardware-accelerated when the machine has it).
 std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options = {});

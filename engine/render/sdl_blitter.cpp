@@ -11,9 +11,10 @@ constexpr float kVeilArea = 256 * 256;
 constexpr int kVeilRows = 32;
 }  // namespace
 
-Blitter::Blitter(SDL_Renderer* renderer) : renderer_(renderer) {
+Blitter::Blitter(SDL_Renderer* renderer, bool own_turns) : renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_ && own_turns) turns_ = std::make_unique<Turns>(renderer_);
 }
 
 Blitter::~Blitter() {
@@ -40,7 +41,7 @@ void Blitter::send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const
     if (b.opaque) SDL_SetTextureBlendMode(b.texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (b.degrees == 0 && b.flip == SDL_FLIP_NONE)
         copy_on_screen(b, screen);
-    else
+    else if (!turn(b, screen))
         SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
 }
 
@@ -64,6 +65,26 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
     SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     SDL_FRect dst{d.x + u0 / sx, d.y + v0 / sy, (u1 - u0) / sx, (v1 - v0) / sy};
     SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
+}
+
+// A turned or mirrored picture as a plain copy of it turned here; false when it cannot be.
+bool Blitter::turn(const Blit& b, Vec2 screen) {
+    if (!turns_) return false;
+    const Turned* t = turns_->get(b);
+    if (!t) return false;
+    Blit copy;
+    copy.texture = t->texture;
+    copy.texture_w = t->at.w;
+    copy.texture_h = t->at.h;
+    copy.dst = {static_cast<float>(t->at.x), static_cast<float>(t->at.y), static_cast<float>(t->at.w), static_cast<float>(t->at.h)};
+    if (t->modulated)
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(t->texture, b.tint.r, b.tint.g, b.tint.b);
+    SDL_SetTextureAlphaMod(t->texture, b.tint.a);
+    if (t->opaque) SDL_SetTextureBlendMode(t->texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    copy_on_screen(copy, screen);
+    return true;
 }
 
 // A large see-through fill as copies of a strip of its colour; false when the strip cannot

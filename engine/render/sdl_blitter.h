@@ -1,5 +1,6 @@
 // Sends Blits (sdl_blit.h) to SDL, in the forms SDL draws fastest. Unturned, unmirrored
-// pictures take SDL's plain copy, cut to the screen, which the software renderer does
+// pictures take SDL's plain copy, cut to the screen, and so do turned and mirrored ones in
+// software once turned here (sdl_turns.h), which the software renderer does
 // without the intermediate pictures a turned or stretched-past-the-edge copy needs; opaque
 // pictures are copied without blending when untinted; plain rectangles are fills, and in
 // software a large see-through fill (a veil, a fade) is drawn as copies of a strip of its
@@ -8,16 +9,20 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/sdl_blit.h"
+#include "engine/render/sdl_turns.h"
 
 namespace engine::sdl {
 
 class Blitter {
 public:
-    explicit Blitter(SDL_Renderer* renderer);
+    // `own_turns`: in software, turned and mirrored pictures are turned here and kept while
+    // they repeat (sdl_turns.h) rather than by SDL's turning copy at every draw.
+    explicit Blitter(SDL_Renderer* renderer, bool own_turns = true);
     ~Blitter();
     Blitter(const Blitter&) = delete;
     Blitter& operator=(const Blitter&) = delete;
@@ -25,16 +30,22 @@ public:
     // Draws `b` on the renderer's current target, a frame of `screen` pixels; particle Blits
     // index into `vertices` and `indices`.
     void send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Vec2 screen);
+    // Once a frame; `released`: the pictures' count of released textures.
+    void end_frame(unsigned released) {
+        if (turns_) turns_->end_frame(released);
+    }
 
 private:
     void copy_on_screen(const Blit& b, Vec2 screen);
     bool veil(const Blit& b, Vec2 screen);
+    bool turn(const Blit& b, Vec2 screen);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
     SDL_Texture* veil_ = nullptr;  // a strip of one colour
     Uint32 veil_colour_ = 0;
     int veil_w_ = 0;
+    std::unique_ptr<Turns> turns_;
 };
 
 }  // namespace engine::sdl

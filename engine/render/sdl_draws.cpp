@@ -82,9 +82,17 @@ void Draws::add(const Picture& picture, Vec2 at, float w, float h, Vec2 pivot, f
     }
     // A picture made at the size it is drawn lands on whole pixels, so it is copied, not
     // resampled.
-    if (b.texture && b.degrees == 0 && std::abs(w - b.texture_w) < 1 && std::abs(h - b.texture_h) < 1) {
-        b.dst = {std::round(b.dst.x), std::round(b.dst.y), static_cast<float>(b.texture_w), static_cast<float>(b.texture_h)};
-        b.centre = {std::round(b.centre.x), std::round(b.centre.y)};
+    // Turned, it keeps that size too (about its pivot), so it is turned as it is rather than
+    // first stretched by a fraction of a pixel.
+    if (b.texture && std::abs(w - b.texture_w) < 1 && std::abs(h - b.texture_h) < 1) {
+        if (b.degrees == 0) {
+            b.dst = {std::round(b.dst.x), std::round(b.dst.y), static_cast<float>(b.texture_w), static_cast<float>(b.texture_h)};
+            b.centre = {std::round(b.centre.x), std::round(b.centre.y)};
+        } else {
+            float tw = static_cast<float>(b.texture_w), th = static_cast<float>(b.texture_h);
+            b.centre = {px * tw, (1 - py) * th};
+            b.dst = {at.x - b.centre.x, at.y - b.centre.y, tw, th};
+        }
     }
     blits_.push_back(b);
 }

@@ -52,7 +52,7 @@ public:
           texts_(renderer),
           white_(white_pixel(renderer)),
           draws_(sprites_, texts_, white_),
-          blitter_(renderer) {
+          blitter_(renderer, options.own_turns) {
         if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 
@@ -122,6 +122,7 @@ public:
         have_frame_ = true;
         sprites_.end_frame();
         texts_.end_frame();
+        blitter_.end_frame(sprites_.released() + texts_.released());
     }
 
     std::vector<TextFit> text_fits() const override { return draws_.text_fits(); }

@@ -90,6 +90,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), max_side
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         int limit = std::min(info.max_texture_width, info.max_texture_height);
         if (limit > 0) max_side_ = std::min(max_side_, limit);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
@@ -279,8 +280,10 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
         return true;
     }
     bool opaque = pixels.opaque;
+    // In software a streaming texture is the same picture in memory, and its pixels can be read
+    // back to turn it (sdl_turns.h); elsewhere streaming would keep a second copy.
     SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
     if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
         SDL_DestroyTexture(t);
         t = nullptr;

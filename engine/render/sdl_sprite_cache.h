@@ -102,6 +102,7 @@ private:
     SDL_Renderer* renderer_;
     const Assets* assets_ = nullptr;
     int max_side_;
+    bool software_ = false;
     float screen_side_ = 0;
     unsigned frame_ = 0;
     unsigned released_ = 0;

@@ -170,23 +170,25 @@ private:
     std::vector<std::pair<std::string, fs::path>> shots_;
 };
 
-// Both screen shapes in one test: they share the display's one pointer, so they take turns.
-TEST(WindowPlay, StartScreenToResultWithRealClicksAt16x9And4x3) {
+// One screen shape a test, so each is timed and reported apart. They share the display's one
+// pointer, so they never run at once (RESOURCE_LOCK in CMakeLists.txt).
+void play_at(Screen screen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "DISPLAY is not set: a real window needs an X display (try xvfb-run)";
     if (!e2e::have_xdotool()) GTEST_SKIP() << "xdotool is not installed: it sends the real pointer and key events";
 
-    for (Screen screen : {Screen{"16x9", 1280, 720}, Screen{"4x3", 960, 720}}) {
-        SCOPED_TRACE(std::string("window ") + std::to_string(screen.width) + "x" + std::to_string(screen.height));
-        fs::path dir = fs::path(FORESIGHT_BINARY_DIR) / "e2e-runs" / (std::to_string(::getpid()) + "-" + screen.label);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        WindowPlay run(screen, dir);
-        ASSERT_NO_FATAL_FAILURE(run.play());
-        run.check();
-        if (HasFailure()) break;  // keep the run's folder (trace, game output, pictures) to look at
-        if (const char* to = std::getenv("FORESIGHT_SHOTS_DIR"); to && *to) run.copy_shots(to);
-        fs::remove_all(dir);
-    }
+    SCOPED_TRACE(std::string("window ") + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    fs::path dir = fs::path(FORESIGHT_BINARY_DIR) / "e2e-runs" / (std::to_string(::getpid()) + "-" + screen.label);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WindowPlay run(screen, dir);
+    ASSERT_NO_FATAL_FAILURE(run.play());
+    run.check();
+    if (::testing::Test::HasFailure()) return;  // keep the run's folder (trace, game output, pictures) to look at
+    if (const char* to = std::getenv("FORESIGHT_SHOTS_DIR"); to && *to) run.copy_shots(to);
+    fs::remove_all(dir);
 }
+
+TEST(WindowPlay, StartScreenToResultWithRealClicksAt16x9) { play_at({"16x9", 1280, 720}); }
+TEST(WindowPlay, StartScreenToResultWithRealClicksAt4x3) { play_at({"4x3", 960, 720}); }
 
 }  // namespace

@@ -1,0 +1,249 @@
+#include "engine/render/sdl_turns.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace engine::sdl {
+
+namespace {
+// A turned picture not drawn for this many frames goes.
+constexpr unsigned kKeepFrames = 60;
+
+struct Rgba {
+    Uint8 c[4];
+};
+
+Rgba pixel_at(const Uint8* row, int x, bool opaque_src, const Uint8* modulate) {
+    Uint32 p;
+    std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+    if (opaque_src) p |= 0xFF000000u;
+    Rgba out;
+    std::memcpy(out.c, &p, 4);
+    if (modulate)  // as SDL's copy blit modulates: c * m / 255, truncated
+        for (int i = 0; i < 4; ++i) out.c[i] = static_cast<Uint8>(out.c[i] * modulate[i] / 255);
+    return out;
+}
+
+// SDL's own rotation of the corners, at pixel centres.
+void rotate(double sx, double sy, double s, double c, SDL_FPoint centre, double& dx, double& dy) {
+    sx -= centre.x;
+    sy -= centre.y;
+    dx = c * sx - s * sy + centre.x;
+    dy = s * sx + c * sy + centre.y;
+}
+}  // namespace
+
+TurnPlan plan_turn(int w, int h, double degrees, SDL_FPoint centre) {
+    TurnPlan p;
+    double rad = degrees * (M_PI / 180.0);
+    double s = std::sin(rad), c = std::cos(rad);
+    double x[4], y[4];
+    rotate(0.5, 0.5, s, c, centre, x[0], y[0]);
+    rotate(w - 0.5, 0.5, s, c, centre, x[1], y[1]);
+    rotate(0.5, h - 0.5, s, c, centre, x[2], y[2]);
+    rotate(w - 0.5, h - 0.5, s, c, centre, x[3], y[3]);
+    int minx = static_cast<int>(std::floor(std::min(std::min(x[0], x[1]), std::min(x[2], x[3]))));
+    int maxx = static_cast<int>(std::ceil(std::max(std::max(x[0], x[1]), std::max(x[2], x[3]))));
+    int miny = static_cast<int>(std::floor(std::min(std::min(y[0], y[1]), std::min(y[2], y[3]))));
+    int maxy = static_cast<int>(std::ceil(std::max(std::max(y[0], y[1]), std::max(y[2], y[3]))));
+    p.box = {minx, miny, maxx - minx, maxy - miny};
+    p.sine = -s;  // SDL turns clockwise
+    p.cosine = c;
+    int quarter = static_cast<int>(degrees / 90);
+    if (quarter == degrees / 90) {
+        quarter %= 4;
+        if (quarter < 0) quarter += 4;
+        p.quarter = quarter;
+        if (quarter & 1) {
+            p.box.w = h;
+            p.box.h = w;
+        } else {
+            p.box.w = w;
+            p.box.h = h;
+        }
+    }
+    return p;
+}
+
+void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pitch, bool opaque_src, void* dst, int dst_pitch,
+                 SDL_FPoint centre, bool flip_x, bool flip_y, bool smooth, const Uint8* modulate) {
+    const auto* in = static_cast<const Uint8*>(src);
+    auto* out = static_cast<Uint8*>(dst);
+    const int bw = plan.box.w, bh = plan.box.h;
+    if (plan.quarter >= 0) {
+        // A quarter turn moves whole pixels: the source mirrored, then turned.
+        for (int y = 0; y < bh; ++y) {
+            auto* row = reinterpret_cast<Rgba*>(out + static_cast<size_t>(y) * dst_pitch);
+            for (int x = 0; x < bw; ++x) {
+                int u = x, v = y;
+                switch (plan.quarter) {
+                    case 1: u = y, v = h - 1 - x; break;
+                    case 2: u = w - 1 - x, v = h - 1 - y; break;
+                    case 3: u = w - 1 - y, v = x; break;
+                    default: break;
+                }
+                if (flip_x) u = w - 1 - u;
+                if (flip_y) v = h - 1 - v;
+                row[x] = pixel_at(in + static_cast<size_t>(v) * src_pitch, u, opaque_src, modulate);
+            }
+        }
+        return;
+    }
+    const int isin = static_cast<int>(plan.sine * 65536.0), icos = static_cast<int>(plan.cosine * 65536.0);
+    const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
+    const int half = 1 << 15;
+    const int sw = w - 1, sh = h - 1;
+    for (int y = 0; y < bh; ++y) {
+        auto* row = reinterpret_cast<Rgba*>(out + static_cast<size_t>(y) * dst_pitch);
+        double src_x = plan.box.x + 0.5 - centre.x;
+        double src_y = plan.box.y + y + 0.5 - centre.y;
+        int sdx = static_cast<int>((icos * src_x - isin * src_y) + cx - half);
+        int sdy = static_cast<int>((isin * src_x + icos * src_y) + cy - half);
+        for (int x = 0; x < bw; ++x, sdx += icos, sdy += isin) {
+            int dx = sdx >> 16, dy = sdy >> 16;
+            Rgba& o = row[x];
+            if (!smooth) {
+                if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) && static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
+                    if (flip_x) dx = sw - dx;
+                    if (flip_y) dy = sh - dy;
+                    o = pixel_at(in + static_cast<size_t>(dy) * src_pitch, dx, opaque_src, modulate);
+                } else {
+                    o = {};
+                }
+                continue;
+            }
+            if (flip_x) dx = sw - dx;
+            if (flip_y) dy = sh - dy;
+            if (dx <= -1 || dy <= -1 || dx >= w - 1 || dy >= h - 1) {
+                o = {};
+                continue;
+            }
+            const Uint8* r0 = in + static_cast<size_t>(dy) * src_pitch;
+            Rgba c00 = pixel_at(r0, dx, opaque_src, modulate), c01 = pixel_at(r0, dx + 1, opaque_src, modulate);
+            Rgba c10 = pixel_at(r0 + src_pitch, dx, opaque_src, modulate), c11 = pixel_at(r0 + src_pitch, dx + 1, opaque_src, modulate);
+            if (flip_x) {
+                std::swap(c00, c01);
+                std::swap(c10, c11);
+            }
+            if (flip_y) {
+                std::swap(c00, c10);
+                std::swap(c01, c11);
+            }
+            int ex = sdx & 0xffff, ey = sdy & 0xffff;
+            for (int i = 0; i < 4; ++i) {
+                int t1 = ((((c01.c[i] - c00.c[i]) * ex) >> 16) + c00.c[i]) & 0xff;
+                int t2 = ((((c11.c[i] - c10.c[i]) * ex) >> 16) + c10.c[i]) & 0xff;
+                o.c[i] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
+            }
+        }
+    }
+}
+
+Turns::~Turns() {
+    for (Entry& e : entries_)
+        if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
+}
+
+const Turned* Turns::get(const Blit& b) {
+    if (!b.texture || b.particles) return nullptr;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(b.texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return nullptr;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
+    // SDL places a turned draw at its rectangle cut to whole pixels, and stretches first
+    // when the picture is not of that size (left to SDL: a picture mid-zoom).
+    SDL_Rect final{static_cast<int>(b.dst.x), static_cast<int>(b.dst.y), static_cast<int>(b.dst.w), static_cast<int>(b.dst.h)};
+    if (final.w != w || final.h != h) return nullptr;
+    if (b.flip == SDL_FLIP_NONE && static_cast<int>(b.degrees / 360) == b.degrees / 360) return nullptr;  // SDL copies it plainly
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(b.texture, &blend);
+    const bool opaque_src = format == SDL_PIXELFORMAT_RGB888;
+    if (blend != SDL_BLENDMODE_BLEND && !(blend == SDL_BLENDMODE_NONE && opaque_src)) return nullptr;
+    // Without blending, SDL tints the picture before turning it.
+    const bool premodulate = blend == SDL_BLENDMODE_NONE && (b.tint.r & b.tint.g & b.tint.b & b.tint.a) != 255;
+    // In the pixels' byte order (ARGB8888 in memory: b, g, r, a).
+    const Uint8 mod[4] = {b.tint.b, b.tint.g, b.tint.r, b.tint.a};
+    const Uint32 modulate = premodulate ? (Uint32{b.tint.r} << 24 | Uint32{b.tint.g} << 16 | Uint32{b.tint.b} << 8 | b.tint.a) : 0xFFFFFFFFu;
+
+    for (Entry& e : entries_) {
+        if (e.source == b.texture && e.flip == b.flip && e.degrees == b.degrees && e.cx == b.centre.x && e.cy == b.centre.y &&
+            e.modulate == modulate && e.w == w && e.h == h) {
+            e.last_used = frame_;
+            e.remade = false;
+            e.turned.at = {final.x + e.box.x, final.y + e.box.y, e.box.w, e.box.h};
+            return &e.turned;
+        }
+    }
+    // A new turn: remade in the texture of a picture of this source not drawn yet this frame,
+    // preferring one that was remade last frame too (it keeps turning) over one that was
+    // reused as it stood (a picture at rest, which is likely drawn again later this frame).
+    Entry* into = nullptr;
+    for (Entry& e : entries_)
+        if (e.source == b.texture && e.flip == b.flip && e.last_used != frame_ && (!into || (e.remade && !into->remade)))
+            into = &e;
+    if (!into) into = &entries_.emplace_back();
+
+    TurnPlan plan = plan_turn(w, h, b.degrees, b.centre);
+    if (plan.box.w <= 0 || plan.box.h <= 0) return nullptr;
+    // A quarter turn of an opaque picture covers its box: it stays opaque, copied without blending.
+    const bool opaque = plan.quarter >= 0 && opaque_src;
+    const Uint32 raster_format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    if (!into->turned.texture || into->box.w != plan.box.w || into->box.h != plan.box.h || into->turned.opaque != opaque) {
+        if (into->turned.texture) SDL_DestroyTexture(into->turned.texture);
+        into->turned.texture =
+            SDL_CreateTexture(renderer_, raster_format, SDL_TEXTUREACCESS_STREAMING, plan.box.w, plan.box.h);
+        if (!into->turned.texture) {
+            entries_.erase(entries_.begin() + (into - entries_.data()));
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(into->turned.texture, SDL_BLENDMODE_BLEND);
+    }
+    void *in = nullptr, *out = nullptr;
+    int in_pitch = 0, out_pitch = 0;
+    bool ok = SDL_LockTexture(b.texture, nullptr, &in, &in_pitch) == 0;
+    if (ok) {
+        ok = SDL_LockTexture(into->turned.texture, nullptr, &out, &out_pitch) == 0;
+        if (ok) {
+            SDL_ScaleMode scale = SDL_ScaleModeLinear;
+            SDL_GetTextureScaleMode(b.texture, &scale);
+            turn_pixels(plan, in, w, h, in_pitch, opaque_src, out, out_pitch, b.centre, b.flip & SDL_FLIP_HORIZONTAL,
+                        b.flip & SDL_FLIP_VERTICAL, scale != SDL_ScaleModeNearest, premodulate ? mod : nullptr);
+            SDL_UnlockTexture(into->turned.texture);
+        }
+        SDL_UnlockTexture(b.texture);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(into->turned.texture);
+        entries_.erase(entries_.begin() + (into - entries_.data()));
+        return nullptr;
+    }
+    into->source = b.texture;
+    into->flip = b.flip;
+    into->degrees = b.degrees;
+    into->cx = b.centre.x;
+    into->cy = b.centre.y;
+    into->modulate = modulate;
+    into->w = w;
+    into->h = h;
+    into->box = plan.box;
+    into->last_used = frame_;
+    into->remade = true;
+    into->turned.opaque = opaque;
+    into->turned.modulated = premodulate;
+    into->turned.at = {final.x + plan.box.x, final.y + plan.box.y, plan.box.w, plan.box.h};
+    return &into->turned;
+}
+
+void Turns::end_frame(unsigned released) {
+    ++frame_;
+    bool all = released != released_;
+    released_ = released;
+    std::erase_if(entries_, [&](Entry& e) {
+        if (!all && frame_ - e.last_used <= kKeepFrames) return false;
+        if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
+        return true;
+    });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,76 @@
+// Turned and mirrored pictures for SDL's software renderer. SDL turns a picture at every draw
+// through a freshly allocated copy of it, which costs tens of plain copies; here the turned
+// picture is made with the same arithmetic (so the same pixels land in the same places) and
+// kept while the draw repeats: a mirrored character, a prop set at a slant, a leg at rest, or
+// anything under a frozen story costs one plain copy. A picture that keeps turning is remade
+// each frame into the texture it already has, without SDL's allocations.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/sdl_blit.h"
+
+namespace engine::sdl {
+
+// A turned picture and where it lands, in whole screen pixels.
+struct Turned {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect at{};
+    bool opaque = false;  // no see-through pixel: copied without blending when untinted
+    bool modulated = false;  // the tint's colour is already in the pixels
+};
+
+// The pixel arithmetic of SDL's software turning copy (SDL 2's rotation of 32-bit pictures):
+// `src` (w × h, 32-bit pixels, `src_pitch` bytes a row) turned `degrees` clockwise about
+// `centre` and mirrored, as placed relative to the unturned picture's top-left corner.
+struct TurnPlan {
+    SDL_Rect box{};  // the turned picture's rectangle, relative to the unturned one
+    double sine = 0, cosine = 0;
+    int quarter = -1;  // 0..3 for a multiple of 90 degrees, else -1
+};
+TurnPlan plan_turn(int w, int h, double degrees, SDL_FPoint centre);
+// Writes the turned picture (plan.box.w × plan.box.h) into `dst`, every pixel (outside the
+// picture: transparent black). `opaque_src`: the source has no alpha byte (read as opaque).
+// `smooth`: bilinear, as SDL does for linearly scaled textures.
+void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pitch, bool opaque_src, void* dst, int dst_pitch,
+                 SDL_FPoint centre, bool flip_x, bool flip_y, bool smooth, const Uint8* modulate = nullptr);
+
+class Turns {
+public:
+    explicit Turns(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~Turns();
+    Turns(const Turns&) = delete;
+    Turns& operator=(const Turns&) = delete;
+
+    // The picture `b` draws, turned and mirrored; null when it cannot be made here (a source
+    // that cannot be read, a picture stretched to its drawn size): the caller then uses SDL's
+    // own turning copy.
+    const Turned* get(const Blit& b);
+    // Once a frame: turned pictures not drawn for a while go; all of them when `released`
+    // (the pictures' count of released textures) changed, since a texture's address may be reused.
+    void end_frame(unsigned released);
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* source;
+        int flip;
+        double degrees;
+        float cx, cy;
+        Uint32 modulate;  // the tint premultiplied into the pixels (opaque pictures), else white
+        int w, h;
+        SDL_Rect box;  // the turned picture relative to the unturned one's top-left corner
+        Turned turned;
+        unsigned last_used;
+        bool remade;  // made anew when last drawn, rather than reused
+    };
+    SDL_Renderer* renderer_;
+    std::vector<Entry> entries_;
+    unsigned frame_ = 0;
+    unsigned released_ = 0;
+};
+
+}  // namespace engine::sdl

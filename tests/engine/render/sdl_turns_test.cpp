@@ -1,0 +1,203 @@
+// Turned and mirrored pictures drawn by the software renderer's own turning (sdl_turns.h)
+// against SDL's turning copy, the way they were drawn before: the same scenes through two
+// renderers, frame by frame, compared pixel by pixel. Speed must never change what a player
+// sees. Tolerance: every channel within 2 of 255 (where SDL tints an opaque picture before
+// turning it and this code does the same, the rounding is the same too; the margin is for
+// blends of a tinted copy that SDL may take through another of its blitters).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/render/render.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_turns.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 480, kH = 270;
+constexpr int kTolerance = 1;
+
+class TurnsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite() {
+        if (sdl_ok_) SDL_Quit();
+    }
+
+    void SetUp() override {
+        if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        for (int i = 0; i < 2; ++i) {
+            windows_[i] = SDL_CreateWindow("turns", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+            if (!windows_[i]) GTEST_SKIP() << "no SDL window: " << SDL_GetError();
+        }
+        own_ = make_sdl_renderer(windows_[0]);
+        sdl_ = make_sdl_renderer(windows_[1], {.own_turns = false});
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = std::filesystem::temp_directory_path() / ("foresight-turns-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "sprites");
+        // See-through with soft edges and a gradient: every blend and interpolation shows.
+        write_svg("sprites/leaf.svg", 93, 117,
+                  R"(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#e03020"/>)"
+                  R"(<stop offset="1" stop-color="#20a0e0" stop-opacity="0.5"/></linearGradient></defs>)"
+                  R"svg(<ellipse cx="46" cy="58" rx="44" ry="56" fill="url(#g)"/><rect x="10" y="10" width="20" height="30" fill="#ffee00"/>)svg");
+        // Opaque (no see-through pixel), copied without blending when untinted.
+        write_svg("sprites/board.svg", 80, 50,
+                  R"(<rect width="80" height="50" fill="#336699"/><rect x="5" y="5" width="30" height="20" fill="#ff8800"/>)"
+                  R"(<circle cx="60" cy="30" r="12" fill="#ffffff"/>)");
+        write_svg("sprites/sky.svg", 64, 36,
+                  R"(<rect width="64" height="36" fill="#808040"/><rect x="32" width="32" height="36" fill="#406080"/>)");
+        assets_ = std::make_unique<Assets>(dir_);
+        own_->use_assets(*assets_);
+        sdl_->use_assets(*assets_);
+    }
+
+    void TearDown() override {
+        own_.reset();
+        sdl_.reset();
+        for (SDL_Window* w : windows_)
+            if (w) SDL_DestroyWindow(w);
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+
+    void write_svg(const std::string& rel, int w, int h, const std::string& body) {
+        std::ofstream(dir_ / rel) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+                                  << "\" viewBox=\"0 0 " << w << " " << h << "\">" << body << "</svg>\n";
+    }
+
+    SpriteRenderer& sprite(World& w, const std::string& file, Vec2 size, Vec2 at, int order) {
+        auto& o = w.create(file);
+        o.transform().set_local_position({at.x, at.y, 0});
+        auto& s = o.add_component<SpriteRenderer>();
+        s.sprite_ref = std::make_shared<Sprite>(Sprite{"sprites/" + file, size, {0.5f, 0.5f}});
+        s.order_in_layer = order;
+        return s;
+    }
+
+    // Draws `w` with both renderers and says how far apart the frames are: the largest
+    // difference of a channel, and where.
+    std::string compare(World& w) {
+        own_->render(w, {kW, kH});
+        sdl_->render(w, {kW, kH});
+        FramePixels a = own_->capture_pixels(), b = sdl_->capture_pixels();
+        if (a.width != kW || b.width != kW || a.height != kH || b.height != kH) return "no frame";
+        int worst = 0, wx = 0, wy = 0, differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    int d = std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
+                    if (d > 0 && c == 0) ++differ;
+                    if (d > worst) worst = d, wx = x, wy = y;
+                }
+        if (worst <= kTolerance) return {};
+        return "channel off by " + std::to_string(worst) + " at (" + std::to_string(wx) + ", " + std::to_string(wy) + "), " +
+               std::to_string(differ) + " pixels differ";
+    }
+
+    inline static bool sdl_ok_ = false;
+    SDL_Window* windows_[2] = {};
+    std::unique_ptr<Renderer> own_, sdl_;
+    std::filesystem::path dir_;
+    std::unique_ptr<Assets> assets_;
+};
+
+// Each case a scene of several pictures, drawn for a few frames while `change` moves things:
+// turning, mirroring, tints, fades, quarter turns, pictures half off the screen.
+TEST_F(TurnsTest, TurnedAndMirroredPicturesLandAsSdlDrawsThem) {
+    struct Case {
+        const char* what;
+        std::function<void(World&, int frame)> change;
+    };
+    std::vector<Case> cases = {
+        {"turned at rest, at odd angles",
+         [](World& w, int) {
+             w.find("leaf.svg")->transform().set_euler_angles({0, 0, 30});
+             w.find("board.svg")->transform().set_euler_angles({0, 0, -17.3f});
+         }},
+        {"turning a little every frame",
+         [](World& w, int f) {
+             w.find("leaf.svg")->transform().set_euler_angles({0, 0, 5.0f + 2.7f * f});
+             w.find("board.svg")->transform().set_euler_angles({0, 0, -1.0f * f});
+         }},
+        {"quarter turns",
+         [](World& w, int f) {
+             w.find("leaf.svg")->transform().set_euler_angles({0, 0, 90.0f * f});
+             w.find("board.svg")->transform().set_euler_angles({0, 0, -90.0f * f});
+         }},
+        {"mirrored only, moving",
+         [](World& w, int f) {
+             auto& leaf = w.find("leaf.svg")->transform();
+             leaf.set_euler_angles({0, 0, 0});
+             leaf.set_local_scale({-1, 1, 1});
+             leaf.set_local_position({-1.3f + 0.37f * f, 0.2f, 0});
+             w.find("board.svg")->get_component<SpriteRenderer>()->flip_x = true;
+             w.find("board.svg")->transform().set_euler_angles({0, 0, 0});
+         }},
+        {"mirrored both ways and turned",
+         [](World& w, int f) {
+             auto& leaf = w.find("leaf.svg")->transform();
+             leaf.set_local_scale({-1, -1, 1});
+             leaf.set_euler_angles({0, 0, 12.5f * f});
+             w.find("board.svg")->transform().set_local_scale({1, -1, 1});
+             w.find("board.svg")->transform().set_euler_angles({0, 0, 200});
+         }},
+        {"tinted and semi-transparent",
+         [](World& w, int f) {
+             auto* leaf = w.find("leaf.svg")->get_component<SpriteRenderer>();
+             leaf->tint = {1, 0.6f, 0.3f, 0.5f + 0.1f * static_cast<float>(f % 4)};
+             leaf->transform().set_euler_angles({0, 0, 41});
+             auto* board = w.find("board.svg")->get_component<SpriteRenderer>();
+             board->tint = {0.4f, 1, 0.7f, f % 2 ? 1.0f : 0.6f};
+             board->transform().set_euler_angles({0, 0, -63});
+         }},
+        {"half off the screen",
+         [](World& w, int f) {
+             w.find("leaf.svg")->transform().set_local_position({-6.4f, 2.1f, 0});
+             w.find("board.svg")->transform().set_local_position({6.0f + 0.05f * f, -2.6f, 0});
+             w.find("board.svg")->transform().set_euler_angles({0, 0, 33});
+         }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        auto& cam = w.create("Main Camera").add_component<Camera>();
+        cam.background = {0.1f, 0.5f, 0.2f, 1};
+        sprite(w, "sky.svg", {16, 9}, {0, 0}, 0);
+        sprite(w, "leaf.svg", {2.6f, 3.27f}, {-1.3f, 0.2f}, 2);
+        sprite(w, "board.svg", {2.2f, 1.375f}, {1.5f, -0.4f}, 1);
+        for (int f = 0; f < 6; ++f) {
+            c.change(w, f);
+            std::string differ = compare(w);
+            ASSERT_TRUE(differ.empty()) << c.what << ", frame " << f << ": " << differ;
+        }
+    }
+}
+
+// The same picture drawn at rest and turning in one frame keeps its resting picture: the
+// turning one remakes its own, and both still land as SDL draws them.
+TEST_F(TurnsTest, APictureAtRestBesideTheSamePictureTurning) {
+    World w;
+    w.create("Main Camera").add_component<Camera>();
+    SpriteRenderer& resting = sprite(w, "leaf.svg", {2.6f, 3.27f}, {-2, 0}, 0);
+    SpriteRenderer& turning = sprite(w, "leaf.svg", {2.6f, 3.27f}, {2, 0}, 1);
+    resting.transform().set_euler_angles({0, 0, 20});
+    for (int f = 0; f < 8; ++f) {
+        turning.transform().set_euler_angles({0, 0, -3.0f * f - 1});
+        std::string differ = compare(w);
+        ASSERT_TRUE(differ.empty()) << "frame " << f << ": " << differ;
+    }
+}
+
+}  // namespace
