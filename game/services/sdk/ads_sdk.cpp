@@ -2,6 +2,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/services/sdk/host.h"
+#include "game/services/sdk/overlay_parts.h"
 
 namespace game::sdk {
 
@@ -21,10 +22,17 @@ void BannerView::load(const AdRequest&) {
     Host& host = Host::of(runtime_);
     engine::GameObject& strip = host.game_object().create_child("Ad_Banner");
     strip.set_active(false);
+    // Along the bottom edge, as wide as any screen shape, edged in the outline brown.
     strip.transform().set_local_position({0, -490, 0});
     auto& img = strip.add_component<engine::Image>();
-    img.size = {1920, 100};
-    img.tint = {0.95f, 0.8f, 0.25f, 1};
+    img.size = {8000, 100};
+    img.tint = {1, 0.82f, 0.4f, 1};
+    engine::GameObject& edge = strip.create_child("edge");
+    edge.transform().set_local_position({0, 50, 0});
+    auto& line = edge.add_component<engine::Image>();
+    line.size = {8000, 6};
+    line.tint = parts::kInk;
+    parts::text(strip, "label", 48, {600, 80}, {0, 0}, "Advert");
     strip_ = &strip;
 }
 

@@ -1,14 +1,18 @@
 #include "game/services/sdk/games_sdk.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/io/json_file.h"
 #include "engine/runtime/runtime.h"
 #include "game/services/sdk/host.h"
+#include "game/services/sdk/overlay_parts.h"
+#include "game/texts/ui_texts.h"
 
 namespace game::sdk {
 
@@ -41,7 +45,58 @@ nlohmann::json read_boards(engine::Runtime& runtime, bool* usable = nullptr) {
 bool is_ios(engine::Runtime& runtime) { return runtime.platform().id() == engine::PlatformId::IOS; }
 
 void close_board(engine::Ref<engine::GameObject> board) {
-    if (board) board->world()->destroy(*board);
+    if (!board) return;
+    engine::World& world = *board->world();
+    world.runtime()->trace().emit("leaderboard_ui_close", {});
+    world.destroy(*board);
+}
+
+constexpr engine::Vec2 kBoardSize{1000, 520};  // the board's picture; fits a 4:3 screen
+constexpr size_t kMostRows = 3;                // what the board has room for
+
+// The names the boards carry on the services, by id; other ids are shown spelled out.
+std::string board_name(const std::string& key, int language) {
+    if (key == "foresight_best_insight") return std::string(texts::ui_text("Best streak", language));
+    std::string name = key;
+    for (char& c : name)
+        if (c == '_') c = ' ';
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+// One board under the ids the platforms know it by: case and separators aside, an id is the
+// same board ("foresight_best_insight" on Android, "foresight.best_insight" on iOS).
+std::string board_key(const std::string& id) {
+    std::string key = id;
+    for (char& c : key) {
+        if (c == '.' || c == '-' || c == ' ') c = '_';
+        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+struct Row {
+    std::string name;
+    std::int64_t best;
+};
+
+// Each board once with its best score, in the order of their ids; an entry that holds no
+// whole number is no score.
+std::vector<Row> board_rows(const nlohmann::json& boards, int language) {
+    std::vector<std::pair<std::string, std::int64_t>> merged;
+    for (auto& [id, best] : boards.items()) {
+        if (!best.is_number_integer()) continue;
+        std::string key = board_key(id);
+        auto it = std::find_if(merged.begin(), merged.end(), [&](auto& m) { return m.first == key; });
+        if (it == merged.end()) merged.emplace_back(key, best.get<std::int64_t>());
+        else it->second = std::max(it->second, best.get<std::int64_t>());
+    }
+    std::vector<Row> rows;
+    for (auto& [key, best] : merged) {
+        if (rows.size() == kMostRows) break;
+        rows.push_back({board_name(key, language), best});
+    }
+    return rows;
 }
 
 }  // namespace
@@ -99,38 +154,32 @@ void GameServices::report_score(engine::Runtime& runtime, std::int64_t score, co
 void GameServices::show_leaderboard_ui(engine::Runtime& runtime) {
     Host& host = Host::of(runtime);
     nlohmann::json boards = read_boards(runtime);
-    runtime.trace().emit("leaderboard_ui", {{"boards", boards}});
+    std::vector<Row> rows = board_rows(boards, texts::current_language(runtime));
+    nlohmann::json listed = nlohmann::json::array();
+    for (const Row& r : rows) listed.push_back({{"name", r.name}, {"best", r.best}});
+    runtime.trace().emit("leaderboard_ui", {{"boards", boards}, {"rows", listed}});
     if (engine::GameObject* old = host.game_object().find("Leaderboard_UI")) old->world()->destroy(*old);
 
     engine::GameObject& screen = host.game_object().create_child("Leaderboard_UI");
-    auto& back = screen.add_component<engine::Image>();
-    back.size = {1920, 1080};
-    back.tint = {0.1f, 0.15f, 0.25f, 0.95f};
-    screen.add_component<engine::Button>().size = {1920, 1080};  // swallows taps meant for the game
+    parts::backdrop(screen, {0.1f, 0.13f, 0.24f, 0.95f});
+    parts::picture(screen, "board", "sprites/services/board.svg", kBoardSize, {0, 0});
+    parts::text(screen, "title", 80, {800, 110}, {0, 150}, "Leaderboard");
 
-    float y = 380;
-    auto add_line = [&](const std::string& name, const std::string& value) {
-        engine::GameObject& line = screen.create_child(name);
+    float y = 30;
+    for (size_t i = 0; i < rows.size(); ++i, y -= 110) {
+        engine::GameObject& line = screen.create_child("line_" + std::to_string(i));
         line.transform().set_local_position({0, y, 0});
-        auto& t = line.add_component<engine::Text>();
-        t.font_size = 56;
-        t.tint = {1, 1, 1, 1};
-        t.box = {1400, 90};
-        t.set_value_silently(value);
-        y -= 100;
-    };
-    add_line("title", "Leaderboard");
-    int index = 0;
-    for (auto& [id, best] : boards.items()) add_line("line_" + std::to_string(index++), id + "   " + best.dump());
-    if (boards.empty()) add_line("line_0", "No scores yet");
+        auto& stripe = line.add_component<engine::Image>();
+        stripe.size = {860, 96};
+        stripe.tint = {0.96f, 0.92f, 0.84f, 1};
+        parts::picture(line, "icon", "sprites/level_ui/icon_best.svg", {80, 80}, {-370, 0});
+        parts::text(line, "name", 56, {540, 90}, {-50, 0}, "", rows[i].name, "left");
+        parts::text(line, "score", 56, {180, 90}, {320, 0}, "", std::to_string(rows[i].best), "right");
+    }
+    if (rows.empty()) parts::text(screen, "line_0", 56, {800, 90}, {0, 0}, "No scores yet");
 
-    engine::GameObject& close = screen.create_child("btn_Close_Leaderboard");
-    close.transform().set_local_position({860, 440, 0});
-    auto& cross = close.add_component<engine::Image>();
-    cross.size = {120, 120};
-    cross.tint = {0.9f, 0.9f, 0.9f, 1};
-    auto& button = close.add_component<engine::Button>();
-    button.size = {120, 120};
+    // On the board's top-right corner, so every screen shape from 4:3 shows it.
+    auto& button = parts::close_button(screen, "btn_Close_Leaderboard", {kBoardSize.x / 2 - 30, kBoardSize.y / 2 - 30});
     engine::Ref<engine::GameObject> handle = &screen;
     button.add_listener([handle] { close_board(handle); });
 }

@@ -4,8 +4,10 @@
 // the setting "signin" is "ok" (the default). Scores go to a local leaderboard file,
 // "leaderboard.json" in the data folder, keeping the best score per leaderboard id.
 // Reports through the Android SDK are accepted signed in or not; on iOS only when signed in.
-// The leaderboard screen is an overlay listing the boards, closed by "btn_Close_Leaderboard".
-// Trace: "signin" {ok}; "score" {leaderboard, score} per accepted report; "leaderboard_ui".
+// The leaderboard screen is an overlay listing each board once by name with its best score,
+// closed by "btn_Close_Leaderboard".
+// Trace: "signin" {ok}; "score" {leaderboard, score} per accepted report; "leaderboard_ui"
+// {boards, rows}; "leaderboard_ui_close".
 #pragma once
 
 #include <cstdint>

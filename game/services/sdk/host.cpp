@@ -2,6 +2,7 @@
 
 #include "engine/io/describe.h"
 #include "engine/runtime/runtime.h"
+#include "game/services/sdk/overlay_parts.h"
 
 namespace game::sdk {
 
@@ -9,6 +10,7 @@ namespace {
 engine::Ref<Host> current;
 
 constexpr double kCardSeconds = 5.0;  // real time before a card closes by itself
+constexpr engine::Vec2 kCardSize{1100, 660};  // the card's picture; fits a 4:3 screen
 }  // namespace
 
 Host& Host::of(engine::Runtime& runtime) {
@@ -40,46 +42,16 @@ void Host::update() {
     for (auto& p : due) p.handler();
 }
 
-engine::GameObject& Host::open_card(const std::string& name, const std::string& label, nlohmann::json fields,
+engine::GameObject& Host::open_card(const std::string& name, std::string_view label, nlohmann::json fields,
                                     std::function<void()> on_close) {
     engine::GameObject& card = game_object().create_child(name);
-    auto& back = card.add_component<engine::Image>();
-    back.size = {4000, 1080};  // wider than any screen shape the canvas can show
-    back.tint = {0.08f, 0.08f, 0.1f, 0.92f};
-    // The card swallows taps meant for the game below it.
-    card.add_component<engine::Button>().size = {4000, 1080};
-
-    engine::GameObject& text = card.create_child("label");
-    auto& t = text.add_component<engine::Text>();
-    t.font_size = 72;
-    t.tint = {1, 1, 1, 1};
-    t.box = {1600, 200};
-    t.set_value_silently(label);
-
-    engine::GameObject& note = card.create_child("note");
-    note.transform().set_local_position({0, -110, 0});
-    auto& n = note.add_component<engine::Text>();
-    n.font_size = 36;
-    n.tint = {1, 1, 1, 0.7f};
-    n.box = {1400, 80};
-    n.set_value_silently("closes by itself in a few seconds");
-
-    // The close button keeps to the top-right corner on every screen shape.
-    engine::GameObject& close = card.create_child("btn_Close_Ad");
-    auto& corner = close.add_component<engine::Anchor>();
-    corner.anchor = {1, 1};
-    corner.offset = {-90, -90};
-    auto& disc = close.add_component<engine::Image>();
-    disc.size = {110, 110};
-    disc.tint = {0.95f, 0.95f, 0.95f, 1};
-    auto& button = close.add_component<engine::Button>();
-    button.size = {110, 110};
-    engine::GameObject& mark = close.create_child("mark");
-    auto& x = mark.add_component<engine::Text>();
-    x.font_size = 80;
-    x.tint = {0.15f, 0.15f, 0.18f, 1};
-    x.box = {110, 110};
-    x.set_value_silently("\u00d7");
+    // Opaque: nothing of the game below shows through an advert.
+    parts::backdrop(card, {0.153f, 0.196f, 0.357f, 1});
+    parts::picture(card, "card", "sprites/services/ad_card.svg", kCardSize, {0, 0});
+    parts::text(card, "label", 100, {900, 150}, {0, 50}, label);
+    parts::text(card, "note", 44, {900, 80}, {0, -120}, "Closes by itself in a few seconds");
+    // Where a player looks for it: on the card's top-right corner.
+    auto& button = parts::close_button(card, "btn_Close_Ad", {kCardSize.x / 2 - 30, kCardSize.y / 2 - 30});
 
     auto& c = card.add_component<Ad_Card>();
     c.fields = std::move(fields);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,10 +30,11 @@ public:
     void post(std::function<void()> handler);
     void update() override;
 
-    // A full-screen card (object `name`) with a "btn_Close_Ad" button; it closes on that
-    // button or after 5 s of real time, emitting "ad" {kind: close, …`fields`} and calling
-    // `on_close`. Returns the card.
-    engine::GameObject& open_card(const std::string& name, const std::string& label, nlohmann::json fields,
+    // A full-screen advert (object `name`): an opaque backdrop, a card showing `label` (an
+    // interface text of ui_texts.h, in the player's language) and a "btn_Close_Ad" button
+    // on the card's top-right corner. It closes on that button or after 5 s of real time,
+    // emitting "ad" {kind: close, …`fields`} and calling `on_close`. Returns the card.
+    engine::GameObject& open_card(const std::string& name, std::string_view label, nlohmann::json fields,
                                   std::function<void()> on_close);
 
     // A short note near the bottom of the screen, gone after `seconds` of real time (a

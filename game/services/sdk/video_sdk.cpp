@@ -26,7 +26,7 @@ void Advertisement::show(engine::Runtime& runtime, const std::string& placement,
     }
     runtime.trace().emit("ad", {{"kind", "video"}, {"placement", placement}});
     auto callback = std::make_shared<std::function<void(ShowResult)>>(std::move(options.result_callback));
-    Host::of(runtime).open_card("Ad_Video", "Video: " + placement, {{"placement", placement}}, [callback] {
+    Host::of(runtime).open_card("Ad_Video", "Video advert", {{"placement", placement}}, [callback] {
         if (*callback) (*callback)(ShowResult::Finished);
     });
 }

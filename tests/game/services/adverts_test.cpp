@@ -2,6 +2,8 @@
 // full-screen rule by play count and the banner.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/level_play/Manager_Canvas.h"
 #include "game/services/AdmodADS.h"
 #include "game/services/ReelAds.h"
@@ -154,6 +156,13 @@ TEST(Adverts, CardClosesByItsButtonOrAfterFiveSecondsOfRealTime) {
     EXPECT_EQ(a.w.rt->world().find("SDK_Overlay/Ad_Video"), nullptr);
     auto closes = std::count_if(a.w.trace.begin(), a.w.trace.end(), [](auto& e) { return e["ev"] == "ad" && e["kind"] == "close"; });
     EXPECT_EQ(closes, 2);
+    // The cards say what they are, never the ids they were asked for with.
+    std::map<std::string, std::string> labels;
+    for (auto& e : a.w.events("text")) labels[e["obj"]] = e["value"];
+    EXPECT_EQ(labels["SDK_Overlay/Ad_Interstitial/label"], "Advert");
+    EXPECT_EQ(labels["SDK_Overlay/Ad_Video/label"], "Video advert");
+    for (auto& [obj, value] : labels)
+        for (const char* id : {"full-a", "video-a", "rewardedVideo"}) EXPECT_EQ(value.find(id), std::string::npos) << obj;
     for (auto& e : a.w.events("ad"))
         if (e["kind"] == "video") {
             EXPECT_EQ(e["placement"], "rewardedVideo");
