@@ -1,8 +1,11 @@
 // Level 12, the forgotten day: the long quarrel's shouting lines on and off at their times,
 // the prediction 49.3 s after the quest and the result 18.8 s after the story resumes, the
 // ending against the level data, and (live) the two walks: both arrive at the scene's speed,
-// a slow one is stopped by its step where it stands, and she is turned by a mirrored scale.
+// a slow one is stopped by its step where it stands, she is turned by a mirrored scale, and
+// each one's legs step exactly while the script moves them.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/game_setup.h"
 #include "engine/render/render.h"
@@ -11,6 +14,7 @@
 #include "support/level_runs.h"
 #include "game/levels/level12/Level12.h"
 #include "support/live_level.h"
+#include "support/walking_legs.h"
 
 namespace {
 
@@ -111,6 +115,24 @@ TEST_F(Level12Live, TooSlowTheyStopWhereTheirStepsFindThem) {
     EXPECT_FLOAT_EQ(pos("s5").x, stopped);
     EXPECT_NEAR(pos("s6").x - s6_from, 0.5f * 2.9f, 0.5f * 2 * kFrame);
     EXPECT_GT(gap("s6", "point_S6_1"), 1.0f);
+}
+
+TEST_F(Level12Live, LegsStepExactlyWhileTheStrangerAndSheWalk) {
+    using test_support::Walker;
+    Walker stranger{"s5", {}, {}}, her{"s6", {}, {}};
+    auto watch = [&](Walker& w, const std::string& legs, double seconds) {
+        for (long i = 0, n = std::lround(seconds / kLiveFrame); i < n; ++i) {
+            w.ground_x.push_back(pos(w.name).x);
+            w.leg.push_back(at(legs + "/leg_L").transform().euler_angles().z);
+            rt.frame(kLiveFrame);
+        }
+    };
+    watch(stranger, "s5/anim_S5", 0.8 + 45.0);  // standing, his walk in, the hat, the bow, the gem
+    test_support::expect_steps_exactly_while_moving(stranger, 3);
+    run_until("predict", "open", true);
+    rt.input().queue_tap_on("btn_Sad");
+    watch(her, "s6/anim_S6", 12.0);  // her turn, her walk to him, the balloon
+    test_support::expect_steps_exactly_while_moving(her, 3);
 }
 
 }  // namespace
