@@ -1,5 +1,5 @@
 // The game in a real window, played with real X pointer and key events: the play button
-// of the start screen, Level 17 up to its prediction, the first card, the result. Pictures
+// of the start screen, list 1's first level (where a new player starts) up to its prediction, the first card, the result. Pictures
 // of the start screen (--screenshot-at), the open prediction panel and the result panel
 // (the game's screenshot key) are checked for being drawn at all.
 //
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "button_spot.h"
@@ -34,6 +35,12 @@ const std::string kCardsIn = "Manager_Canvas/Predict/canvas/Panel/Content/dir";
 constexpr double kResultOpenClip = 1.2;  // seconds, animations/level_ui/result_open.json
 constexpr double kStartShotAt = 2.5;     // the start screen's intro lasts 1.6 s
 
+// The scene a fresh store plays first: the head of play list 1.
+std::string first_level() {
+    std::ifstream in(fs::path(FORESIGHT_SOURCE_DIR) / "assets" / "data" / "Data_Level.json");
+    return "Level" + std::to_string(json::parse(in).at("list_Level_1").at(0).get<int>());
+}
+
 // Generous: a loaded machine runs the game slowly, and nothing here is a speed test.
 constexpr double kLong = 120, kShort = 30;
 
@@ -52,7 +59,7 @@ public:
         e2e::ButtonSpot play_spot, happy_spot;
         try {
             play_spot = e2e::locate_button(assets, "Start", kPlay, screen_.width, screen_.height);
-            happy_spot = e2e::locate_button(assets, "Level17", kHappy, screen_.width, screen_.height, "Start");
+            happy_spot = e2e::locate_button(assets, first_level(), kHappy, screen_.width, screen_.height, "Start");
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
@@ -74,7 +81,7 @@ public:
         shots_.push_back({"start", dir_ / "start.png"});
 
         ASSERT_NO_FATAL_FAILURE(click_until_clicked(*window, play_spot, kPlay));
-        ASSERT_TRUE(await(event("scene", {{"name", "Level17"}}), kLong)) << "the play button did not lead to Level 17" << context();
+        ASSERT_TRUE(await(event("scene", {{"name", first_level()}}), kLong)) << "the play button did not lead to " << first_level() << context();
         ASSERT_TRUE(await(event("predict", {{"open", true}}), kLong)) << "the story never reached its prediction" << context();
         ASSERT_TRUE(await(event("active", {{"obj", kCardsIn}, {"value", true}}), kShort)) << "the cards never settled" << context();
 

@@ -40,7 +40,8 @@ class HostileStoreGame : public ::testing::TestWithParam<Case> {};
 TEST_P(HostileStoreGame, PlayGoesOnWithOneLine) {
     Scratch dir(std::string("hostile-") + GetParam().name);
     fs::path data = GetParam().make(dir.path);
-    write_file(dir.path / "play.txt", "wait 0.5\ntap btn_Play\nuntil scene name=Level17 within 5\nwait 1\n");
+    // Into the first level, whichever list 1 opens with.
+    write_file(dir.path / "play.txt", "wait 0.5\ntap btn_Play\nwait 0.1\nuntil scene within 5\nwait 1\n");
     Ended e = run_game({"--headless", "--assets", assets_root().string(), "--data-dir", data.string(), "--script",
                         (dir.path / "play.txt").string()},
                        dir.path / "stderr.txt", std::chrono::seconds(60));

@@ -25,7 +25,8 @@ using test_support::events;
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-// From the start screen into the first level (the director exists from then on).
+// From the start screen into the first level (the director exists from then on), on the
+// assets of level17_first below, where that level is Level 17.
 inline const std::string kIntoLevel = "wait 0.5\ntap btn_Play\nuntil scene name=Level17 within 5\n";
 inline const std::string kToPrediction = kIntoLevel + "until predict open=true within 10\n";
 
@@ -101,6 +102,26 @@ inline std::string variant_assets(const std::string& name, const std::map<std::s
         std::ofstream(dir / rel) << content;
     }
     return dir.string();
+}
+
+// The level data with Level 17 moved to the head of list 1, the rest as shipped: the
+// level-play tests play Level 17 as a new player's first story, whatever list 1 opens with.
+inline json lists_from_level17() {
+    json data = asset_json("data/Data_Level.json");
+    json list = json::array({17});
+    for (auto& n : data.at("list_Level_1"))
+        if (n != 17) list.push_back(n);
+    data["list_Level_1"] = list;
+    return data;
+}
+
+// Runner options for a game whose list 1 opens with Level 17 (lists_from_level17), its other
+// assets the game's own but for `files` (as variant_assets), then `more` options.
+inline std::vector<std::string> level17_first(std::vector<std::string> more = {}, std::map<std::string, std::string> files = {}) {
+    files["data/Data_Level.json"] = lists_from_level17().dump(1);
+    std::vector<std::string> args = {"--assets", variant_assets("level17-first", files)};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
 }
 
 // The Level 17 scene with `change` applied to its JSON.

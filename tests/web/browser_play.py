@@ -6,7 +6,7 @@ usage: browser_play.py SITE_DIR BUTTON_SPOT SHOTS_DIR
 SITE_DIR is build-web/site, BUTTON_SPOT the desktop build's web_button_spot (where a button
 shows, from the scene files), SHOTS_DIR where the pictures go (web-start.png, …).
 
-The start screen appears, a tap on the play button starts Level 17, a tap on the first
+The start screen appears, a tap on the play button starts the first level of list 1, a tap on the first
 prediction card gives the result, the result panel shows; after a reload of the page the
 saved "Count_Play" and streak are what they were. The first tap asks for full screen and
 leaves the audio running; the back gesture opens the quit panel;
@@ -35,6 +35,8 @@ HAPPY = "Manager_Canvas/Predict/canvas/Panel/Content/Card1/btn_Happy"
 CARDS_IN = "Manager_Canvas/Predict/canvas/Panel/Content/dir"
 RESULT_OPEN_CLIP = 1.2  # the result panel's opening clip, seconds
 LONG, SHORT = 60, 15
+# The level a fresh store plays first: the head of play list 1.
+FIRST = "Level%d" % json.loads((pathlib.Path(__file__).resolve().parents[2] / "assets/data/Data_Level.json").read_text())["list_Level_1"][0]
 
 # Keeps each trace line the page logs, parsed, for the test to collect; counts the page's
 # requests for full screen (a headless browser may refuse them).
@@ -188,7 +190,7 @@ def play(site, tool, shots):
             "return [window.__firstFrame, performance.getEntriesByType('navigation').concat("
             "performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0)];")
         play_at = button_spot(tool, "Start", PLAY, rect)
-        happy_at = button_spot(tool, "Level17", HAPPY, rect, "Start")
+        happy_at = button_spot(tool, FIRST, HAPPY, rect, "Start")
         time.sleep(2.5)  # the start screen's intro settles
         page.shoot(shots / "web-start.png")
 
@@ -199,7 +201,7 @@ def play(site, tool, shots):
             raise Failure(f"the first tap asked for full screen {asked} times, not once")
         if audio != "running":
             raise Failure(f"after the first tap the game's audio is {audio}, not running")
-        page.expect("scene", LONG, "the play button did not lead to Level 17", name="Level17")
+        page.expect("scene", LONG, f"the play button did not lead to {FIRST}", name=FIRST)
         page.expect("predict", LONG, "the story never reached its prediction", open=True)
         page.expect("active", SHORT, "the cards never settled", obj=CARDS_IN, value=True)
         page.shoot(shots / "web-prediction.png")
@@ -246,7 +248,7 @@ def play(site, tool, shots):
         page.shoot(shots / "web-turn.png")
         print(f"browser play: first frame {first_frame_ms / 1000:.1f} s after the page was asked for, "
               f"{loaded / 1e6:.1f} MB loaded by then")
-        print(f"browser play: Level 17 played by taps; after a reload Count_Play {saved.get('Count_Play')}, "
+        print(f"browser play: {FIRST} played by taps; after a reload Count_Play {saved.get('Count_Play')}, "
               f"Insight {saved.get('Insight')}")
     finally:
         if page:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -42,38 +43,41 @@ TEST_F(DataAssets, PlayListsNameExistingScenesOnlyAndNeverLevel31) {
     }
 }
 
-// The rules a player feels: a new player meets the hint hand early (Level 16, second in list 1),
-// the five lists start differently, no story plays twice running, every story is in at
-// least four lists, and once there are stories enough, none repeats within a list.
+// The rules a player feels: a new player's first story is Level 16 (its prediction panel shows
+// the hint hand), the five lists start differently, no story plays twice running, and once
+// there are stories enough none repeats within the 28 played entries of a list and none is
+// left out of more than one list; with all thirty, each list leaves out exactly two.
 TEST_F(DataAssets, PlayListsKeepTheirOrderingRules) {
+    constexpr size_t kPlayed = 28;
     auto data = assets.load<game::Data_Level>("data/Data_Level.json");
     const std::vector<int>* lists[] = {&data->list_Level_1, &data->list_Level_2, &data->list_Level_3,
                                        &data->list_Level_4, &data->list_Level_5};
-    std::vector<int> stories;
+    std::set<int> stories;
     for (auto& f : std::filesystem::directory_iterator(root / "scenes")) {
         std::string name = f.path().stem().string();
-        if (name.rfind("Level", 0) == 0 && name != "Level31") stories.push_back(std::stoi(name.substr(5)));
+        if (name.rfind("Level", 0) == 0 && name != "Level31") stories.insert(std::stoi(name.substr(5)));
     }
-    ASSERT_GE(lists[0]->size(), 2u);
-    EXPECT_EQ((*lists[0])[1], 16);
+    ASSERT_FALSE(lists[0]->empty());
+    EXPECT_EQ(lists[0]->front(), 16) << "list 1 should open with Level 16";
     std::set<std::vector<int>> openings;
+    std::map<int, int> left_out;  // story → lists whose played entries lack it
     for (int i = 0; i < 5; ++i) {
         const std::vector<int>& list = *lists[i];
-        ASSERT_GE(list.size(), 3u);
+        ASSERT_GE(list.size(), kPlayed) << "list_Level_" << i + 1;
         EXPECT_TRUE(openings.insert({list.begin(), list.begin() + 3}).second)
             << "list_Level_" << i + 1 << " begins like another list";
         for (size_t k = 1; k < list.size(); ++k)
             EXPECT_NE(list[k], list[k - 1]) << "list_Level_" << i + 1 << " plays Level" << list[k] << " twice running";
-        if (stories.size() >= 28) {
-            EXPECT_EQ(std::set<int>(list.begin(), list.end()).size(), list.size())
-                << "list_Level_" << i + 1 << " repeats a story";
+        std::set<int> played(list.begin(), list.begin() + kPlayed);
+        if (stories.size() >= kPlayed) {
+            EXPECT_EQ(played.size(), kPlayed) << "list_Level_" << i + 1 << " repeats a story";
         }
+        if (stories.size() == 30) {
+            EXPECT_EQ(stories.size() - played.size(), 2u) << "list_Level_" << i + 1;
+        }
+        for (int n : stories) left_out[n] += !played.count(n);
     }
-    for (int n : stories) {
-        int in = 0;
-        for (auto* list : lists) in += std::find(list->begin(), list->end(), n) != list->end();
-        EXPECT_GE(in, 4) << "Level" << n << " is left out of more than one list";
-    }
+    for (auto [n, lists_without] : left_out) EXPECT_LE(lists_without, 1) << "Level" << n << " is left out of more than one list";
 }
 
 TEST_F(DataAssets, EveryLevelHasTwoChoicePictures) {

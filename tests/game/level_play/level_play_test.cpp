@@ -1,10 +1,9 @@
 // One level play through the headless runner, on the real Level 17 scene reached from the
-// start screen: first keys, the prediction's timing, the choice, scoring and streaks, the
+// start screen (as list 1's first story, level17_first): first keys, the prediction's timing, the choice, scoring and streaks, the
 // banner and rate prompt rules, replay and next level, framing, languages, and the guard
 // that scores a play once.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "support/level_runs.h"
 
@@ -59,7 +58,7 @@ TEST_P(Play, PredictionChoiceAndResult) {
     script += "until predict open=true within 10\nwait " + std::to_string(c.think) + "\n" + first + "\n" + second +
               "\nuntil result within 15\n"
               "expect Insight " + std::to_string(c.insight) + "\nexpect BestInsight " + std::to_string(c.best) + "\n";
-    auto r = run_game(script);
+    auto r = run_game(script, level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
 
     if (fresh) {
@@ -141,7 +140,7 @@ TEST_P(RatePrompt, OffersItselfOnceAtTheFirstRightPredictionFromSixteenLevelsOn)
     if (prompt) script += std::string("tap ") + c.answer + "\nwait 2\n";
     script += "expect Rate16 " + std::to_string(c.rate16) + "\nexpect Count_Play " + std::to_string(c.count_play) +
               "\nexpect CheckRate " + std::to_string(c.check_rate) + "\n";
-    auto r = run_game(script);
+    auto r = run_game(script, level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
     json level_done = events(r, "pref", "key", "Level_Current").back();
     json result = only(r, "result");
@@ -179,7 +178,8 @@ TEST(LevelFlow, CountsAtTheirLargestStayThere) {
     auto r = run_game("set Insight 2147483647\nset BestInsight 2147483647\nset Count_Play 2147483647\nset Rate16 1\n" +
                       kToPrediction + "tap btn_Happy\nuntil result within 15\n"
                       "expect Insight 2147483647\nexpect BestInsight 2147483647\nexpect Count_Play 2147483647\n"
-                      "expect Level_Current 1\n");
+                      "expect Level_Current 1\n",
+                      level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
 }
 
@@ -190,14 +190,13 @@ TEST(LevelFlow, ReplayChangesNoKeyAndNextFollowsTheAdvancedPlayPosition) {
                       "tap btn_Happy\nuntil result within 15\nwait 1.5\n"
                       // finishing, replaying and finishing again advanced the position twice
                       "expect Level_Current 2\nexpect Count_Play 2\n"
-                      "tap btn_Next\nwait 0.1\nuntil scene within 5\nwait 0.5\nexpect Level_Current 2\n");
+                      "tap btn_Next\nwait 0.1\nuntil scene within 5\nwait 0.5\nexpect Level_Current 2\n",
+                      level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
     auto scenes = events(r, "scene");
     ASSERT_EQ(scenes.size(), 4u);  // Start, the level, its replay, the next level
     // The next level is entry 2 of the first play list, skipping entry 1.
-    std::ifstream data(std::string(FORESIGHT_SOURCE_DIR) + "/assets/data/Data_Level.json");
-    json lists = json::parse(data);
-    EXPECT_EQ(scenes[3]["name"], "Level" + std::to_string(lists["list_Level_1"][2].get<int>()));
+    EXPECT_EQ(scenes[3]["name"], "Level" + std::to_string(lists_from_level17()["list_Level_1"][2].get<int>()));
     json replay = only(r, "click", "obj", kResult + "/Board/btn_RePlay");
     json next = only(r, "click", "obj", kResult + "/Board/btn_Next");
     // The replay loads the level at once, with no key written and no fade…
@@ -223,7 +222,7 @@ void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.aspect; }
 class Framing : public ::testing::TestWithParam<FramingCase> {};
 
 TEST_P(Framing, NarrowScreensTellTheRigTheLevel) {
-    auto r = run_game(kIntoLevel + "wait 0.5\n", {"--aspect", GetParam().aspect});
+    auto r = run_game(kIntoLevel + "wait 0.5\n", level17_first({"--aspect", GetParam().aspect}));
     ASSERT_EQ(r.exit_code, 0) << r.message;
     auto sent = on(r, "int", kRig);
     auto triggers = on(r, "trigger", kRig);
@@ -283,7 +282,7 @@ TEST_P(Languages, FirstLevelTakesTheSystemLanguageUnlessOneIsSaved) {
     auto r = run_game(c.preset + kIntoLevel + "wait 0.2\nexpect Index_Language " + std::to_string(c.number) +
                           "\ntap btn_Pause\ntap btn_Language\ntap btn_Korea\nexpect Index_Language 8\n"
                           "wait 0.1\nquit\n",
-                      {"--lang", c.lang});
+                      level17_first({"--lang", c.lang}));
     ASSERT_EQ(r.exit_code, 0) << r.message;
     // Before the pick: the saved (or newly chosen) language.
     json pick = only(r, "click", "obj", kList + "btn_Korea");
@@ -315,11 +314,10 @@ TEST(LevelFlow, APlayScoresOnceEvenWhenTheStoryAsksTwice) {
         second["components"][0]["design"]["time_Delay"] = 1.0;
         units.push_back(second);
     });
-    std::string assets = variant_assets("twice", {{"scenes/Level17.json", scene}});
     auto r = run_game(kToPrediction + "tap btn_Happy\nuntil predict open=false within 3\n"
                                       "until predict open=true within 3\ntap btn_Happy\nwait 12\n"
                                       "expect Level_Current 1\nexpect Count_Play 1\nexpect Insight 1\n",
-                      {"--assets", assets});
+                      level17_first({}, {{"scenes/Level17.json", scene}}));
     ASSERT_EQ(r.exit_code, 0) << r.message;
     EXPECT_EQ(events(r, "seq", "name", "Set_1").size(), 2u);
     EXPECT_EQ(events(r, "choice").size(), 2u);

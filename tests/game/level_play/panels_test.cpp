@@ -1,4 +1,5 @@
-// The in-level panels through the headless runner on the real Level 17: the pause panel over
+// The in-level panels through the headless runner on the real Level 17 (list 1's first story
+// there, level17_first): the pause panel over
 // the story, over the prediction, between the choice and the story's return, and after the
 // result; the back key and the quit panel.
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ class Pause : public ::testing::TestWithParam<PauseCase> {};
 
 TEST_P(Pause, FreezesAndRestores) {
     const PauseCase& c = GetParam();
-    auto r = run_game(c.before + "tap btn_Pause\nwait 1\ntap btn_ExitPause\n" + c.between + "wait 2\n");
+    auto r = run_game(c.before + "tap btn_Pause\nwait 1\ntap btn_ExitPause\n" + c.between + "wait 2\n", level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
     json open = only(r, "click", "obj", "Manager_Canvas/Canvas_HUD/btn_Pause");
     json close = only(r, "click", "obj", kPause + "/Board/btn_ExitPause");
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QuitPanel, BackKeyOpensItCancelResumesAndQuitEndsTheGame) {
     auto r = run_game(kToPrediction + "key back\nwait 0.5\nkey back\nwait 0.5\ntap btn_PanelExit_Cancel\nwait 0.5\n"
-                                      "key back\nwait 0.2\ntap btn_PanelExit_Exit\nwait 5\n");
+                                      "key back\nwait 0.2\ntap btn_PanelExit_Exit\nwait 5\n",
+                      level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
     json cancel = only(r, "click", "obj", kExit + "/Board/btn_PanelExit_Cancel");
     json quit = only(r, "click", "obj", kExit + "/Board/btn_PanelExit_Exit");
@@ -106,7 +108,8 @@ using test_support::run_game;
 TEST(PausePanel, ReplayFromItRunsTheNewLevel) {
     // The pause panel froze game time; the replayed level must not start frozen.
     auto r = run_game(kIntoLevel + "wait 1\ntap btn_Pause\nwait 0.5\ntap btn_ReLoad\nwait 0.1\n"
-                                   "until predict open=true within 10\nexpect Level_Current 0\n");
+                                   "until predict open=true within 10\nexpect Level_Current 0\n",
+                      level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
     EXPECT_EQ(test_support::events(r, "scene", "name", "Level17").size(), 2u);
 }
@@ -114,7 +117,8 @@ TEST(PausePanel, ReplayFromItRunsTheNewLevel) {
 TEST(PausePanel, MusicAndSoundSwitchesShowTheirOffMarks) {
     const std::string board = "Manager_Canvas/Canvas_Panels/panel_Pause/Board/";
     auto r = run_game("set Sound 0\n" + kIntoLevel + "wait 0.2\ntap btn_Pause\ntap btn_Music\ntap btn_Sound\n"
-                                                     "expect Music 0\nexpect Sound 1\n");
+                                                     "expect Music 0\nexpect Sound 1\n",
+                      level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
     // At the level's start the marks follow the saved switches…
     auto sound_marks = on(r, "active", board + "btn_Sound/off_Sound");

@@ -177,16 +177,16 @@ TEST(StartScreen, MenuMusicSwitchStartsAndStopsTheMenuMusic) {
     EXPECT_EQ(marks, (std::vector<std::string>{"off_Music on", "off_Music off", "off_Sound on"}));
 }
 
-// The real story level: leave it from its pause panel and play again from the start screen.
+// The real first story level of list 1: leave it from its pause panel and play again from the
+// start screen.
 TEST(StartScreen, RealLevelLeftForTheStartScreenAndPlayedAgain) {
-    if (!std::filesystem::exists(std::string(FORESIGHT_SOURCE_DIR) + "/assets/scenes/Level17.json"))
-        GTEST_SKIP() << "Level17 is not there yet";
-    ASSERT_EQ(level(1, 0), "Level17") << "the first play list should open with the first story level";
-    auto r = run_game("wait 0.5\ntap btn_Play\nuntil scene name=Level17 within 3\nwait 1.5\n"
+    const std::string first = level(1, 0);
+    ASSERT_TRUE(std::filesystem::exists(std::string(FORESIGHT_SOURCE_DIR) + "/assets/scenes/" + first + ".json")) << first;
+    auto r = run_game("wait 0.5\ntap btn_Play\nuntil scene name=" + first + " within 3\nwait 1.5\n"
                       "tap btn_Pause\ntap btn_ExitGame\nuntil scene name=Start within 3\nwait 0.5\n"
-                      "expect Check_Intro 1\ntap btn_Play\nuntil scene name=Level17 within 3\nwait 0.5\n");
+                      "expect Check_Intro 1\ntap btn_Play\nuntil scene name=" + first + " within 3\nwait 0.5\n");
     ASSERT_EQ(r.exit_code, 0) << r.message;
-    EXPECT_EQ(scenes(r), (std::vector<std::string>{"Start", "Level17", "Start", "Level17"}));
+    EXPECT_EQ(scenes(r), (std::vector<std::string>{"Start", first, "Start", first}));
     // Each level start uncovers the screen, and so does the return to the start screen.
     EXPECT_EQ(count(r, "trigger", "obj", "Manager_Level/anim_Fade_Manager", "name", "2"), 3);
 }

@@ -4,6 +4,7 @@
 // streak, the count of plays and the play position's wrap after each list.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 #include "support/level_runs.h"
@@ -63,6 +64,10 @@ struct WholeGame {
 WholeGame play_whole_game(bool right) {
     json data = asset_json("data/Data_Level.json");
     WholeGame g{run_game(whole_game_script(data, right), {"--ads", "never", "--lang", "en"}), play_order(data)};
+    // How much play the run stands for, beside the wall time gtest prints (bench/README.md).
+    if (!g.run.events.empty())
+        std::cout << "[ played   ] " << g.order.size() << " levels, " << t(g.run.events.back()) << " s on the game's clock, "
+                  << gt(g.run.events.back()) << " s of game time\n";
     return g;
 }
 

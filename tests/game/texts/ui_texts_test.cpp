@@ -48,7 +48,7 @@ TEST(UiTexts, EveryTextAScenesAsksForIsThereInEveryLanguage) {
 const std::string kPauseTitle = "Manager_Canvas/Canvas_Panels/panel_Pause/Board/Title";
 
 TEST(UiTexts, PanelTitleSpeaksTheSystemLanguageAndFollowsAPick) {
-    auto r = run_game(kIntoLevel + "wait 0.2\ntap btn_Pause\ntap btn_Language\ntap btn_Korea\nwait 0.1\n", {"--lang", "pt"});
+    auto r = run_game(kIntoLevel + "wait 0.2\ntap btn_Pause\ntap btn_Language\ntap btn_Korea\nwait 0.1\n", level17_first({"--lang", "pt"}));
     ASSERT_EQ(r.exit_code, 0) << r.message;
     std::vector<std::string> shown;
     for (auto& e : on(r, "text", kPauseTitle)) shown.push_back(e["value"]);

@@ -44,7 +44,7 @@ void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.tap; }
 class Level17Story : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(Level17Story, ExchangeInOrderThenTheHappyEndingItAsksToPredict) {
-    auto r = run_game(kToPrediction + "wait 3\ntap " + GetParam().tap + "\nuntil result within 15\n");
+    auto r = run_game(kToPrediction + "wait 3\ntap " + GetParam().tap + "\nuntil result within 15\n", level17_first());
     ASSERT_EQ(r.exit_code, 0) << r.message;
     json story = only(r, "seq", "name", "Set_1");
     json resume = only(r, "predict", "open", false);
@@ -82,7 +82,7 @@ TEST(Level17Quest, AnyIndexButOneLeavesTheSceneUntouched) {
     std::string scene = level17_with([](json& s) {
         root_object(s, "Control_Level")["children"][0]["children"][1]["components"][0]["design"]["index_Quest"] = 2;
     });
-    auto r = run_game(kIntoLevel + "wait 8\n", {"--assets", variant_assets("quest2", {{"scenes/Level17.json", scene}})});
+    auto r = run_game(kIntoLevel + "wait 8\n", level17_first({}, {{"scenes/Level17.json", scene}}));
     ASSERT_EQ(r.exit_code, 0) << r.message;
     EXPECT_EQ(events(r, "call", "name", "Set_Quest_Unit").size(), 1u);
     EXPECT_TRUE(events(r, "seq", "name", "Set_1").empty());
@@ -93,14 +93,11 @@ TEST(Level17Quest, AnyIndexButOneLeavesTheSceneUntouched) {
 // The background mover needs the live scene: positions are not in the trace.
 class Level17Live : public test_support::LiveLevel {
 protected:
-    Level17Live() : LiveLevel("") {}
+    Level17Live() : LiveLevel("Level17") {}
     float bg_x() { return rt.world().find("bg")->transform().world_position().x; }
 };
 
 TEST_F(Level17Live, BackgroundGlidesToItsMarkAndStays) {
-    run(0.5);
-    rt.input().queue_tap_on("btn_Play");
-    run_until("scene");  // the level scene
     float start = bg_x();
     run_until("call");  // quest 1, handed to the level script
     EXPECT_FLOAT_EQ(bg_x(), start);  // nothing moves before the story starts
@@ -117,9 +114,6 @@ TEST_F(Level17Live, BackgroundGlidesToItsMarkAndStays) {
 }
 
 TEST_F(Level17Live, LegsStepExactlyWhileTheFriendsMoveOverTheGround) {
-    run(0.5);
-    rt.input().queue_tap_on("btn_Play");
-    run_until("scene");
     run_until("call");  // quest 1: the walk and the glide start
     using test_support::Walker;
     Walker bear{"anim_S2", {}, {}}, bunny{"anim_S2_1", {}, {}}, chick{"anim_S2_2", {}, {}};
