@@ -35,8 +35,10 @@ const char* kCalmScript = "wait 20\n";
 
 app::RunResult run(const Settings& s, const std::string& scene, const std::string& data_dir, const std::string& script,
                    const std::vector<std::pair<double, std::string>>& shots, bool render) {
+    // Seeded, so that the drawn run repeats the probe's random pauses (pieces that fall one by
+    // one) and the planned moments fall where they were measured.
     std::vector<std::string> args = {"foresight-contact-sheet", "--headless", "--via", "Start", "--scene", scene,
-                                     "--data-dir", data_dir, "--assets", s.assets};
+                                     "--data-dir", data_dir, "--assets", s.assets, "--seed", "1"};
     if (!s.aspect.empty()) args.insert(args.end(), {"--aspect", s.aspect});
     if (render) args.push_back("--render");
     std::vector<char*> argv;
