@@ -11,6 +11,7 @@ engine::Ref<Host> current;
 
 constexpr double kCardSeconds = 5.0;  // real time before a card closes by itself
 constexpr engine::Vec2 kCardSize{1100, 660};  // the card's picture; fits a 4:3 screen
+constexpr const char* kToastSprite = "sprites/services/toast.svg";
 }  // namespace
 
 Host& Host::of(engine::Runtime& runtime) {
@@ -69,16 +70,12 @@ void Host::toast(const std::string& text, double seconds) {
     // At the top edge on every screen shape, clear of the buttons a player taps next.
     auto& place = note.add_component<engine::Anchor>();
     place.anchor = {0.5f, 1};
-    place.offset = {0, -80};
+    place.offset = {0, -66};
+    // The start screen's look: a card-colour pill with the brown outline and brown words.
     auto& back = note.add_component<engine::Image>();
+    back.sprite_ref = runtime().assets().load<engine::Sprite>(kToastSprite);
     back.size = {640, 100};
-    back.tint = {0.16f, 0.16f, 0.2f, 0.94f};
-    engine::GameObject& label = note.create_child("label");
-    auto& t = label.add_component<engine::Text>();
-    t.font_size = 48;
-    t.tint = {1, 1, 1, 1};
-    t.box = {600, 84};
-    t.set_value_silently(text);
+    parts::text(note, "label", 42, {560, 70}, {0, 0}, {}, text);
     note.add_component<Toast>().seconds = seconds;
     runtime().trace().emit("toast", {{"text", text}});
 }

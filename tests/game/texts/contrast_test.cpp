@@ -1,4 +1,4 @@
-// Text drawn on a coloured ribbon or button of the interface is readable: between the
+// Text drawn on a coloured ribbon, button or note of the interface is readable: between the
 // text's colour and the face of the picture it sits on (the SVG's first filled rectangle)
 // the contrast ratio is at least 4.5:1.
 #include <gtest/gtest.h>
@@ -6,6 +6,10 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui.h"
+#include "game/register.h"
+#include "game/services/sdk/host.h"
 #include "support/level_runs.h"
 
 namespace {
@@ -24,6 +28,13 @@ double luminance(const std::string& hex) {
 double contrast(const std::string& a, const std::string& b) {
     double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string hex_of(engine::Color c) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    return out;
 }
 
 // The fill of the first opaque <rect> with a #rrggbb fill in an SVG file (shadows, drawn
@@ -65,6 +76,31 @@ TEST(Contrast, TextOnRibbonsAndButtonsIsReadable) {
     for (const OnFace& f : found)
         EXPECT_GE(contrast(f.text_colour, f.face), 4.5)
             << f.text_path << " (" << f.text_colour << ") on " << f.sprite << " (" << f.face << ")";
+}
+
+// The note the services show (the share's "Link copied") is a picture with a face, and its
+// words are readable on it.
+TEST(Contrast, ServiceNoteIsReadable) {
+    engine::register_engine_types();
+    game::register_game_types();
+    engine::Runtime::Options o;
+    o.assets_root = source_assets();
+    o.in_memory_store = true;
+    o.headless = true;
+    engine::Runtime rt(o);
+    game::sdk::Host::of(rt).toast("Link copied");
+    rt.frame(kFrame);
+    engine::GameObject* note = rt.world().find("SDK_Overlay/Toast");
+    ASSERT_NE(note, nullptr);
+    auto* back = note->get_component<engine::Image>();
+    ASSERT_TRUE(back && back->sprite_ref) << "the note is drawn on a picture";
+    std::string face = face_of(back->sprite_ref->path);
+    ASSERT_FALSE(face.empty()) << back->sprite_ref->path;
+    auto* words = note->find("label") ? note->find("label")->get_component<engine::Text>() : nullptr;
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->value(), "Link copied");
+    EXPECT_GE(contrast(hex_of(words->tint), face), 4.5)
+        << hex_of(words->tint) << " on " << back->sprite_ref->path << " (" << face << ")";
 }
 
 }  // namespace

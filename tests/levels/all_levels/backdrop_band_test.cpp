@@ -1,12 +1,14 @@
 // Every level's backdrop fills the screen at every shape from 4:3 to 21:9, at every camera
 // shot: the level is played through with the real renderer (software, hidden window) and
-// the camera's clear colour set to a colour no backdrop uses; twice a second of game time,
-// while no panel covers the story, no column at the screen's sides may show it.
+// the camera's clear colour set to a colour no backdrop uses; once a second of game time,
+// while no panel covers the story, no column at the screen's sides may show it. The start
+// screen is held to the same rule through its first-visit intro and after it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <unistd.h>
 
@@ -74,16 +76,12 @@ protected:
     static inline bool sdl_ok_ = false;
 };
 
-TEST_P(BackdropBands, FillTheScreenAtEveryShapeAndShot) {
-    if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    const int level = GetParam();
-    const std::string scene = "Level" + std::to_string(level);
-    const fs::path dir = fs::temp_directory_path() / "foresight-bands";
-    for (const Shape& shape : kShapes) {
-        SDL_Window* window = SDL_CreateWindow("bands", 0, 0, shape.width, 720, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        auto renderer = engine::make_sdl_renderer(window);
-
+// One screen shape: a hidden window with the real renderer, and a game running at its size.
+struct ShapeRun {
+    explicit ShapeRun(const Shape& s) : shape(s) {
+        window = SDL_CreateWindow("bands", 0, 0, shape.width, 720, SDL_WINDOW_HIDDEN);
+        if (!window) return;
+        renderer = engine::make_sdl_renderer(window);
         app::register_all_types();
         engine::Runtime::Options options;
         options.assets_root = fs::path(FORESIGHT_SOURCE_DIR) / "assets";
@@ -91,8 +89,49 @@ TEST_P(BackdropBands, FillTheScreenAtEveryShapeAndShot) {
         options.headless = true;
         options.platform.seeded = true;
         options.screen_size = {static_cast<float>(shape.width), 720};
-        engine::Runtime rt(options);
-        renderer->use_assets(rt.assets());
+        rt = std::make_unique<engine::Runtime>(options);
+        renderer->use_assets(rt->assets());
+    }
+    ~ShapeRun() {
+        rt.reset();
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    // Runs one frame drawn with the sentinel as the clear colour and checks its sides; on a
+    // band, saves the frame as `name`-shape.png and returns false.
+    bool drawn_frame_fills(const std::string& name, const std::string& when) {
+        if (engine::Camera* cam = rt->main_camera()) cam->background = kSentinel;
+        rt->set_renderer(renderer.get());
+        rt->frame(kFrame);
+        rt->set_renderer(nullptr);
+        engine::FramePixels frame = renderer->capture_pixels();
+        EXPECT_EQ(frame.width, shape.width);
+        int band = sentinel_at_sides(frame);
+        EXPECT_EQ(band, 0) << name << " at " << shape.name << ", " << when << ": empty backdrop at the screen's sides";
+        if (band == 0) return true;
+        const fs::path dir = fs::temp_directory_path() / "foresight-bands";
+        fs::create_directories(dir);
+        fs::path png = dir / (name + "-" + shape.name + ".png");
+        renderer->capture_png(png, {static_cast<float>(shape.width), 720});
+        ADD_FAILURE() << "the frame: " << png.string();
+        return false;
+    }
+
+    const Shape& shape;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::Runtime> rt;
+};
+
+TEST_P(BackdropBands, FillTheScreenAtEveryShapeAndShot) {
+    if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    const int level = GetParam();
+    const std::string scene = "Level" + std::to_string(level);
+    for (const Shape& shape : kShapes) {
+        ShapeRun run(shape);
+        ASSERT_NE(run.window, nullptr) << SDL_GetError();
+        engine::Runtime& rt = *run.rt;
         bool panel_open = false, finished = false;
         rt.trace().add_sink([&](const nlohmann::json& e) {
             if (e["ev"] == "predict") panel_open = e["open"].get<bool>();
@@ -108,32 +147,34 @@ TEST_P(BackdropBands, FillTheScreenAtEveryShapeAndShot) {
         const int frames = level == 31 ? 60 * 20 : 60 * 120;
         for (int i = 0; i < frames && !finished; ++i) {
             if (panel_open) rt.input().queue_key(engine::Key::Choice1);
-            bool sample = !panel_open && rt.clock().game_time() >= next_sample;
-            if (sample) {
-                if (engine::Camera* cam = rt.main_camera()) cam->background = kSentinel;
-                rt.set_renderer(renderer.get());
+            if (panel_open || rt.clock().game_time() < next_sample) {
+                rt.frame(kFrame);
+                continue;
             }
-            rt.frame(kFrame);
-            if (!sample) continue;
-            rt.set_renderer(nullptr);
             next_sample = rt.clock().game_time() + kSampleEvery;
-            engine::FramePixels frame = renderer->capture_pixels();
-            ASSERT_EQ(frame.width, shape.width);
-            int band = sentinel_at_sides(frame);
             ++samples;
-            EXPECT_EQ(band, 0) << scene << " at " << shape.name << ", " << rt.clock().game_time()
-                               << " s of game time: empty backdrop at the screen's sides";
-            if (band != 0) {
-                fs::create_directories(dir);
-                fs::path png = dir / (scene + "-" + shape.name + ".png");
-                renderer->capture_png(png, {static_cast<float>(shape.width), 720});
-                ADD_FAILURE() << "the frame: " << png.string();
+            if (!run.drawn_frame_fills(scene, std::to_string(rt.clock().game_time()) + " s of game time"))
                 break;  // one picture of the fault is enough
-            }
         }
         EXPECT_GT(samples, 0) << scene << " at " << shape.name;
-        renderer.reset();
-        SDL_DestroyWindow(window);
+    }
+}
+
+// The start screen's own backdrop (the dusk sky and the hill on its canvas), every sixth of
+// a second through the first-visit intro, whose curtain lifts off it, and a while after.
+TEST_F(BackdropBands, StartScreenFillsTheScreenAtEveryShape) {
+    if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    for (const Shape& shape : kShapes) {
+        ShapeRun run(shape);
+        ASSERT_NE(run.window, nullptr) << SDL_GetError();
+        run.rt->load_scene_now("Start");
+        for (int i = 0; i < 60 * 4; ++i) {
+            if (i % 10 != 0) {
+                run.rt->frame(kFrame);
+                continue;
+            }
+            if (!run.drawn_frame_fills("Start", "frame " + std::to_string(i))) break;
+        }
     }
 }
 
