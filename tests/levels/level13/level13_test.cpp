@@ -1,8 +1,10 @@
 // Level 13, the photo in the park: the prediction 21.5 s of game time after quest 1 and the
 // result 12.46 s after the story resumes, the bear's and the fox's two objects
-// taking turns, and (live) the bear's heart that stops drawing while its object stays on and
-// the fox's walk that ends at its mark.
+// taking turns, and (live) the bear's heart that stops drawing while its object stays on, the
+// fox's walk that ends at its mark, and his legs that step exactly while he moves.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/game_setup.h"
 #include "engine/render/render.h"
@@ -10,6 +12,7 @@
 #include "engine/runtime/runtime.h"
 #include "support/level_runs.h"
 #include "support/live_level.h"
+#include "support/walking_legs.h"
 
 namespace {
 
@@ -85,6 +88,34 @@ TEST_F(Level13Live, TheBearsHeartStopsDrawingAndTheFoxWalksToHisMark) {
     EXPECT_TRUE(at("heart_S1_1").active_in_hierarchy());
     run(2.0);
     EXPECT_FLOAT_EQ(pos("s1_1").x, arrived.x);  // stays where it stopped
+}
+
+TEST_F(Level13Live, TheFoxsLegsStepExactlyWhileHeWalks) {
+    using test_support::Walker;
+    Walker in{"s1/rig", {}, {}}, to_her{"s1_1", {}, {}};
+    auto sample = [&](Walker& w) {
+        w.ground_x.push_back(pos(w.name).x);
+        w.leg.push_back(at(w.name + "/leg_L").transform().euler_angles().z);
+    };
+    // His stroll in (moved by its clip) and his sweet talk, up to the prediction.
+    for (size_t from = seen.size(), n = 0; n < 60 * 60; ++n) {
+        sample(in);
+        rt.frame(kLiveFrame);
+        bool open = false;
+        for (size_t i = from; i < seen.size(); ++i) open = open || (seen[i]["ev"] == "predict" && seen[i]["open"] == true);
+        from = seen.size();
+        if (open) break;
+    }
+    test_support::expect_steps_exactly_while_moving(in, 3);
+    // After the choice, his walk to her (moved by the script) and what follows.
+    rt.input().queue_tap_on("btn_Sad");
+    run_until("predict", "open", false);
+    run(2.5);
+    for (int n = 0; n < 8 * 60; ++n) {
+        sample(to_her);
+        rt.frame(kLiveFrame);
+    }
+    test_support::expect_steps_exactly_while_moving(to_her, 3);
 }
 
 }  // namespace
