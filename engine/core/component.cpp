@@ -44,10 +44,16 @@ bool Component::call(std::string_view op, const Arg& arg) {
     return true;
 }
 
+void Component::lacks(unsigned char hook) {
+    missing_hooks_ |= hook;
+    if (World* w = owner_ ? owner_->world() : nullptr) w->passes_changed();
+}
+
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     World* w = owner_ ? owner_->world() : nullptr;
+    if (w) w->passes_changed();
     if (!w || !owner_->active_in_hierarchy()) return;
     if (enabled)
         w->enable_component(*this);

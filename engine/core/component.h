@@ -47,12 +47,14 @@ public:
     bool call(std::string_view op, const Arg& arg = {});
 
     // ---- hooks ----
+    // The per-frame hooks' own versions mark the component as having none, so the World's
+    // passes leave it out from then on: an override never calls them.
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixed_update() {}
-    virtual void late_update() {}
+    virtual void update() { lacks(kUpdateHook); }
+    virtual void fixed_update() { lacks(kFixedUpdateHook); }
+    virtual void late_update() { lacks(kLateUpdateHook); }
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
@@ -62,6 +64,8 @@ protected:
 private:
     friend class GameObject;
     ComponentHost& host() const;
+    static constexpr unsigned char kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
+    void lacks(unsigned char hook);
     friend class World;
 
     GameObject* owner_ = nullptr;
@@ -70,6 +74,7 @@ private:
     bool started_ = false;
     bool start_queued_ = false;
     bool enable_notified_ = false;  // on_enable called and on_disable not yet
+    unsigned char missing_hooks_ = 0;  // per-frame hooks this component's type does not have
 };
 
 }  // namespace engine

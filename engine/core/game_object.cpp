@@ -27,6 +27,7 @@ void GameObject::set_active(bool active) {
     bool was = active_in_hierarchy();
     active_ = active;
     if (!world_) return;
+    world_->passes_changed();
     if (world_->on_set_active) world_->on_set_active(*this, active);
     bool now = active_in_hierarchy();
     if (now && !was) world_->wake(*this);

@@ -196,6 +196,7 @@ void World::run_pending_starts() {
         if (c->started_) continue;
         if (!c->is_active_and_enabled()) continue;  // queued again when next enabled
         c->started_ = true;
+        passes_changed();
         guarded(*c, "start", [&] { c->start(); });
     }
 }
@@ -214,15 +215,27 @@ const std::vector<Component*>& World::components_in_order() {
     return order_;
 }
 
-void World::run_pass(void (Component::*hook)(), const char* hook_name) {
-    // Tokens, not pointers: a hook may destroy objects that come later in the pass.
-    pass_.clear();
-    for (Component* c : components_in_order()) pass_.push_back(c->life());
-    for (size_t i = 0; i < pass_.size(); ++i) {
-        Object* o = *pass_[i];
-        if (!o) continue;
-        auto* c = static_cast<Component*>(o);
-        if (!c->started_ || !c->is_active_and_enabled()) continue;
+void World::run_pass(Pass pass, void (Component::*hook)(), const char* hook_name) {
+    static constexpr unsigned char kHookOf[kPasses] = {Component::kFixedUpdateHook, Component::kUpdateHook,
+                                                       Component::kLateUpdateHook};
+    PassList& list = passes_[pass];
+    const std::vector<Component*>& all = components_in_order();
+    if (list.structure != structure_version_ || list.passes != passes_version_) {
+        list.components.clear();
+        for (Component* c : all)
+            if (!(c->missing_hooks_ & kHookOf[pass]) && c->started_ && c->is_active_and_enabled()) list.components.push_back(c);
+        list.structure = structure_version_;
+        list.passes = passes_version_;
+    }
+    // Plain pointers hold for the whole pass: what a hook destroys is released only by
+    // collect_garbage, after the passes. Once a hook has changed what is live or active,
+    // each of the rest is checked again as it comes.
+    const unsigned structure = structure_version_, passes = passes_version_;
+    bool changed = false;
+    for (size_t i = 0; i < list.components.size(); ++i) {
+        Component* c = list.components[i];
+        changed = changed || structure != structure_version_ || passes != passes_version_;
+        if (changed && (!c->alive() || !c->started_ || !c->is_active_and_enabled())) continue;
         guarded(*c, hook_name, [&] { (c->*hook)(); });
     }
 }

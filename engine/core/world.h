@@ -58,9 +58,11 @@ public:
 
     // ---- frame passes (called by the Runtime in frame order) ----
     void run_pending_starts();
-    void run_update() { run_pass(&Component::update, "update"); }
-    void run_fixed_update() { run_pass(&Component::fixed_update, "fixed_update"); }
-    void run_late_update() { run_pass(&Component::late_update, "late_update"); }
+    // Each pass visits the components that have its hook, from a list kept until something
+    // is added, removed, moved, switched on or off, or started.
+    void run_update() { run_pass(kUpdatePass, &Component::update, "update"); }
+    void run_fixed_update() { run_pass(kFixedUpdatePass, &Component::fixed_update, "fixed_update"); }
+    void run_late_update() { run_pass(kLateUpdatePass, &Component::late_update, "late_update"); }
     void collect_garbage();
 
     // Every component of every live object in hierarchy order, kept roots first.
@@ -73,6 +75,8 @@ public:
 
     // ---- used by GameObject and Component ----
     void structure_changed() { ++structure_version_; }
+    // An object or component was switched on or off, started, or found to lack a hook.
+    void passes_changed() { ++passes_version_; }
     void wake(GameObject& object);  // awake/on_enable on the active part of a subtree
     void sleep(GameObject& object); // on_disable on the subtree
     void enable_component(Component& c);
@@ -83,7 +87,14 @@ public:
     void adopt_root(std::unique_ptr<GameObject> root);  // no hooks; for reparenting
 
 private:
-    void run_pass(void (Component::*hook)(), const char* hook_name);
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPasses };
+    // What a pass visits: the started, active and enabled components that have its hook, in
+    // hierarchy order, as of the two versions.
+    struct PassList {
+        std::vector<Component*> components;
+        unsigned structure = 0, passes = 0;
+    };
+    void run_pass(Pass pass, void (Component::*hook)(), const char* hook_name);
     void wake_component(Component& c);
     void destroy_subtree(GameObject& object);
 
@@ -97,8 +108,9 @@ private:
     std::vector<std::unique_ptr<Component>> component_graveyard_;
     std::vector<LifeToken> pending_start_;
     std::vector<Component*> order_;
-    std::vector<LifeToken> pass_;
+    PassList passes_[kPasses];
     unsigned structure_version_ = 1;
+    unsigned passes_version_ = 1;
     unsigned order_version_ = 0;
 };
 

@@ -151,10 +151,15 @@ const Turned* Turns::get(const Blit& b) {
     int access = 0, w = 0, h = 0;
     if (SDL_QueryTexture(b.texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return nullptr;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
-    // SDL places a turned draw at its rectangle cut to whole pixels, and stretches first
-    // when the picture is not of that size (left to SDL: a picture mid-zoom).
+    // SDL places a turned draw at its rectangle cut to whole pixels, and first stretches the
+    // picture to that size when it is not (a sprite drawn in another shape than its file's,
+    // or mid-zoom), linearly, as done here too.
     SDL_Rect final{static_cast<int>(b.dst.x), static_cast<int>(b.dst.y), static_cast<int>(b.dst.w), static_cast<int>(b.dst.h)};
-    if (final.w != w || final.h != h) return nullptr;
+    if (final.w <= 0 || final.h <= 0) return nullptr;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(b.texture, &scale);
+    const bool stretch = final.w != w || final.h != h;
+    if (stretch && scale == SDL_ScaleModeNearest) return nullptr;
     if (b.flip == SDL_FLIP_NONE && static_cast<int>(b.degrees / 360) == b.degrees / 360) return nullptr;  // SDL copies it plainly
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(b.texture, &blend);
@@ -168,7 +173,7 @@ const Turned* Turns::get(const Blit& b) {
 
     for (Entry& e : entries_) {
         if (e.source == b.texture && e.flip == b.flip && e.degrees == b.degrees && e.cx == b.centre.x && e.cy == b.centre.y &&
-            e.modulate == modulate && e.w == w && e.h == h) {
+            e.modulate == modulate && e.w == final.w && e.h == final.h && e.tw == w && e.th == h) {
             e.last_used = frame_;
             e.remade = false;
             e.turned.at = {final.x + e.box.x, final.y + e.box.y, e.box.w, e.box.h};
@@ -184,7 +189,7 @@ const Turned* Turns::get(const Blit& b) {
             into = &e;
     if (!into) into = &entries_.emplace_back();
 
-    TurnPlan plan = plan_turn(w, h, b.degrees, b.centre);
+    TurnPlan plan = plan_turn(final.w, final.h, b.degrees, b.centre);
     if (plan.box.w <= 0 || plan.box.h <= 0) return nullptr;
     // A quarter turn of an opaque picture covers its box: it stays opaque, copied without blending.
     const bool opaque = plan.quarter >= 0 && opaque_src;
@@ -202,17 +207,26 @@ const Turned* Turns::get(const Blit& b) {
     void *in = nullptr, *out = nullptr;
     int in_pitch = 0, out_pitch = 0;
     bool ok = SDL_LockTexture(b.texture, nullptr, &in, &in_pitch) == 0;
+    if (ok && stretch) {
+        // SDL stretches in the picture's own layout, straight into the copy it turns.
+        stretched_.resize(static_cast<size_t>(final.w) * static_cast<size_t>(final.h));
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(in, w, h, 32, in_pitch, format);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(stretched_.data(), final.w, final.h, 32, final.w * 4, format);
+        ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+    }
     if (ok) {
         ok = SDL_LockTexture(into->turned.texture, nullptr, &out, &out_pitch) == 0;
         if (ok) {
-            SDL_ScaleMode scale = SDL_ScaleModeLinear;
-            SDL_GetTextureScaleMode(b.texture, &scale);
-            turn_pixels(plan, in, w, h, in_pitch, opaque_src, out, out_pitch, b.centre, b.flip & SDL_FLIP_HORIZONTAL,
-                        b.flip & SDL_FLIP_VERTICAL, scale != SDL_ScaleModeNearest, premodulate ? mod : nullptr);
+            const void* pixels = stretch ? static_cast<const void*>(stretched_.data()) : in;
+            turn_pixels(plan, pixels, final.w, final.h, stretch ? final.w * 4 : in_pitch, opaque_src, out, out_pitch, b.centre,
+                        b.flip & SDL_FLIP_HORIZONTAL, b.flip & SDL_FLIP_VERTICAL, scale != SDL_ScaleModeNearest,
+                        premodulate ? mod : nullptr);
             SDL_UnlockTexture(into->turned.texture);
         }
-        SDL_UnlockTexture(b.texture);
     }
+    if (in) SDL_UnlockTexture(b.texture);
     if (!ok) {
         SDL_DestroyTexture(into->turned.texture);
         entries_.erase(entries_.begin() + (into - entries_.data()));
@@ -224,8 +238,10 @@ const Turned* Turns::get(const Blit& b) {
     into->cx = b.centre.x;
     into->cy = b.centre.y;
     into->modulate = modulate;
-    into->w = w;
-    into->h = h;
+    into->w = final.w;
+    into->h = final.h;
+    into->tw = w;
+    into->th = h;
     into->box = plan.box;
     into->last_used = frame_;
     into->remade = true;

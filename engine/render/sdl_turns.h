@@ -46,8 +46,7 @@ public:
     Turns& operator=(const Turns&) = delete;
 
     // The picture `b` draws, turned and mirrored; null when it cannot be made here (a source
-    // that cannot be read, a picture stretched to its drawn size): the caller then uses SDL's
-    // own turning copy.
+    // that cannot be read, as text is): the caller then uses SDL's own turning copy.
     const Turned* get(const Blit& b);
     // Once a frame: turned pictures not drawn for a while go; all of them when `released`
     // (the pictures' count of released textures) changed, since a texture's address may be reused.
@@ -61,7 +60,8 @@ private:
         double degrees;
         float cx, cy;
         Uint32 modulate;  // the tint premultiplied into the pixels (opaque pictures), else white
-        int w, h;
+        int w, h;    // drawn
+        int tw, th;  // the source's own size
         SDL_Rect box;  // the turned picture relative to the unturned one's top-left corner
         Turned turned;
         unsigned last_used;
@@ -69,6 +69,7 @@ private:
     };
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;
+    std::vector<Uint32> stretched_;  // a source stretched to its drawn size, before turning
     unsigned frame_ = 0;
     unsigned released_ = 0;
 };

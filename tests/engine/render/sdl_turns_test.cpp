@@ -163,6 +163,15 @@ TEST_F(TurnsTest, TurnedAndMirroredPicturesLandAsSdlDrawsThem) {
              board->tint = {0.4f, 1, 0.7f, f % 2 ? 1.0f : 0.6f};
              board->transform().set_euler_angles({0, 0, -63});
          }},
+        {"drawn in another shape than its file, and zooming",
+         [](World& w, int f) {
+             auto& leaf = w.find("leaf.svg")->transform();
+             leaf.set_local_scale({1.3f, 0.8f, 1});
+             leaf.set_euler_angles({0, 0, 27});
+             auto& board = w.find("board.svg")->transform();
+             board.set_local_scale({1.0f + 0.11f * f, -1.0f - 0.11f * f, 1});
+             board.set_euler_angles({0, 0, 14});
+         }},
         {"half off the screen",
          [](World& w, int f) {
              w.find("leaf.svg")->transform().set_local_position({-6.4f, 2.1f, 0});
