@@ -1,7 +1,7 @@
 // Level 13, the photo in the park: the prediction 21.5 s of game time after quest 1 and the
 // result 12.46 s after the story resumes, the bear's and the fox's two objects
 // taking turns, and (live) the bear's heart that stops drawing while its object stays on, the
-// fox's walk that ends at its mark, and his legs that step exactly while he moves.
+// fox's walk that ends at its mark, and legs that step exactly while he walks and she skips.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,9 +90,9 @@ TEST_F(Level13Live, TheBearsHeartStopsDrawingAndTheFoxWalksToHisMark) {
     EXPECT_FLOAT_EQ(pos("s1_1").x, arrived.x);  // stays where it stopped
 }
 
-TEST_F(Level13Live, TheFoxsLegsStepExactlyWhileHeWalks) {
+TEST_F(Level13Live, LegsStepExactlyWhileTheFoxWalksAndTheBunnySkips) {
     using test_support::Walker;
-    Walker in{"s1/rig", {}, {}}, to_her{"s1_1", {}, {}};
+    Walker in{"s1/rig", {}, {}}, to_her{"s1_1", {}, {}}, skip{"anim_S5/rig", {}, {}};
     auto sample = [&](Walker& w) {
         w.ground_x.push_back(pos(w.name).x);
         w.leg.push_back(at(w.name + "/leg_L").transform().euler_angles().z);
@@ -107,15 +107,17 @@ TEST_F(Level13Live, TheFoxsLegsStepExactlyWhileHeWalks) {
         if (open) break;
     }
     test_support::expect_steps_exactly_while_moving(in, 3);
-    // After the choice, his walk to her (moved by the script) and what follows.
+    // After the choice, his walk to her (moved by the script), her skip to him (by her clip).
     rt.input().queue_tap_on("btn_Sad");
     run_until("predict", "open", false);
     run(2.5);
     for (int n = 0; n < 8 * 60; ++n) {
         sample(to_her);
+        sample(skip);
         rt.frame(kLiveFrame);
     }
     test_support::expect_steps_exactly_while_moving(to_her, 3);
+    test_support::expect_steps_exactly_while_moving(skip, 3);
 }
 
 }  // namespace
