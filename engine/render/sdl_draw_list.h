@@ -12,6 +12,8 @@
 // origin at the screen centre, y up (the inverse of Runtime::screen_to_canvas).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -37,13 +39,25 @@ struct SortLevel {
     friend auto operator<=>(const SortLevel&, const SortLevel&) = default;
 };
 
+// A draw's place in the order, outermost unit first, kept inline so that no draw allocates.
+struct SortKey {
+    static constexpr int kDepth = 8;
+    std::array<SortLevel, kDepth> levels{};
+    int size = 0;
+    // Units nested deeper than kDepth (no scene comes near): the innermost takes the last place.
+    void push_back(SortLevel l) { levels[static_cast<size_t>(size < kDepth ? size++ : kDepth - 1)] = l; }
+    friend bool operator<(const SortKey& a, const SortKey& b) {
+        return std::lexicographical_compare(a.levels.begin(), a.levels.begin() + a.size, b.levels.begin(), b.levels.begin() + b.size);
+    }
+};
+
 enum class DrawKind { Sprite, Image, Text, Particles };
 
 struct DrawItem {
     DrawKind kind;
     Component* component;
     Space space;
-    std::vector<SortLevel> key;  // outermost unit first
+    SortKey key;
 };
 
 class DrawList {

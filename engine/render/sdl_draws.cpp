@@ -105,7 +105,7 @@ void Draws::add_sprite(const SpriteRenderer& s, const Space& space) {
     float h = std::abs(scale.y) * sprite.size.y * space.pixels_per_unit;
     Vec2 at = space.to_pixel(t.world_position().xy());
     if (s.tint.a <= 0 || !on_screen(at, w, h)) return;
-    const SpritePicture* pic = sprites_.get(sprite, w, h, s.game_object().path());
+    const SpritePicture* pic = sprites_.get(sprite, w, h, &s.game_object());
     if (!pic) return;
     add(Picture::of(*pic), at, w, h, sprite.pivot, t.world_rotation(), (scale.x < 0) != s.flip_x, scale.y < 0, tint_over(*pic, s.tint));
 }
@@ -127,7 +127,7 @@ void Draws::add_image(const Image& image, const Space& space) {
     float h = std::abs(scale.y) * size.y * space.pixels_per_unit;
     Vec2 at = space.to_pixel(t.world_position().xy());
     if (image.tint.a <= 0 || !on_screen(at, w, h)) return;
-    const SpritePicture* pic = sprite ? sprites_.get(*sprite, w, h, image.game_object().path()) : nullptr;
+    const SpritePicture* pic = sprite ? sprites_.get(*sprite, w, h, &image.game_object()) : nullptr;
     if (sprite && !pic) return;
     add(pic ? Picture::of(*pic) : Picture{}, at, w, h, {0.5f, 0.5f}, t.world_rotation(), scale.x < 0, scale.y < 0,
         pic ? tint_over(*pic, image.tint) : image.tint);
@@ -184,7 +184,7 @@ void Draws::add_particles(const ParticleSystem& ps, const Space& space) {
     Color own{1, 1, 1, 1};  // the particle picture's colour, for a flat one drawn as a white square
     if (const Sprite* sprite = ps.particle.get()) {
         if (sprite->size.y > 0) aspect = sprite->size.x / sprite->size.y;
-        const SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, ps.game_object().path());
+        const SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, &ps.game_object());
         if (!pic) return;
         if (pic->texture) texture = pic->texture;
         own = tint_over(*pic, own);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/core/game_object.h"
 #include "engine/core/visual.h"
 #include "engine/io/assets.h"
 
@@ -96,6 +97,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), max_side
 
 SpriteCache::~SpriteCache() { release_all(); }
 
+static std::string who(const GameObject* user) { return user ? user->path() : std::string("?"); }
+
 void SpriteCache::release_all() {
     flat_.clear();
     not_flat_.clear();
@@ -106,6 +109,7 @@ void SpriteCache::release_all() {
     bytes_ = 0;
     settling_.clear();
     failed_.clear();
+    sources_.clear();  // after the entries, whose keys view it
 }
 
 void SpriteCache::set_assets(const Assets* assets) {
@@ -114,19 +118,28 @@ void SpriteCache::set_assets(const Assets* assets) {
     assets_ = assets;
 }
 
-const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const std::string& user) {
-    if (!assets_ || sprite.path.empty() || failed_.count(sprite.path)) return nullptr;
-    std::filesystem::path file;
-    try {
-        file = assets_->resolve(sprite.path);
-    } catch (const AssetError& e) {
-        std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", sprite.path.c_str(), user.c_str(), e.what());
-        failed_.insert(sprite.path);
-        return nullptr;
+const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const GameObject* user) {
+    if (!assets_ || sprite.path.empty()) return nullptr;
+    auto source = sources_.find(sprite.path);
+    if (source == sources_.end()) {
+        if (failed_.count(sprite.path)) return nullptr;
+        Source found;
+        try {
+            found.file = assets_->resolve(sprite.path);
+        } catch (const AssetError& e) {
+            std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", sprite.path.c_str(), who(user).c_str(), e.what());
+            failed_.insert(sprite.path);
+            return nullptr;
+        }
+        found.svg = is_svg(found.file);
+        source = sources_.emplace(sprite.path, std::move(found)).first;
     }
+    const std::string_view path = source->first;
+    const std::filesystem::path& file = source->second.file;
+    if (!failed_.empty() && failed_.count(sprite.path)) return nullptr;
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
-    if (!is_svg(file)) {
-        Key own{sprite.path, false, 0, 0};
+    if (!source->second.svg) {
+        Key own{path, false, 0, 0};
         if (const SpritePicture* p = find(own)) return p;
         return add(own, file, aspect, user);
     }
@@ -139,9 +152,9 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         height *= fit;
     }
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
-    Key exact{sprite.path, false, side(width), side(height)};
+    Key exact{path, false, side(width), side(height)};
     if (const SpritePicture* p = find(exact)) return p;
-    if (!has_any(sprite.path)) return add(exact, file, aspect, user);  // first seen: at its size
+    if (!has_any(path)) return add(exact, file, aspect, user);  // first seen: at its size
 
     // A size this sprite has no exact picture for: drawn from a step picture until the size
     // has held for a while (it may be passing through it in a zoom).
@@ -164,7 +177,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     bool wide = sprite.size.x >= sprite.size.y;
     float need = std::clamp(wide ? width : height, static_cast<float>(kMinStepSide), static_cast<float>(max_side_));
     Entry* best = nullptr;
-    for (auto it = entries_.lower_bound(Key{sprite.path, false, 0, 0}); it != entries_.end() && it->first.path == sprite.path; ++it) {
+    for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path; ++it) {
         int have = wide ? it->second.picture.width : it->second.picture.height;
         if (have + 0.5f >= need && have <= 2 * need && (!best || have < (wide ? best->picture.width : best->picture.height)))
             best = &it->second;
@@ -176,7 +189,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     int fit = 1 << std::clamp(static_cast<int>(std::ceil(std::log2(need) - 1e-3)), 0, 30);
     if (fit > 1024) fit = std::max(1024, static_cast<int>(std::ceil(need * 1.25f)));
     fit = std::min(max_side_, fit);
-    Key step{sprite.path, true, wide ? fit : 0, wide ? 0 : fit};
+    Key step{path, true, wide ? fit : 0, wide ? 0 : fit};
     if (const SpritePicture* p = find(step)) return p;
     return add(step, file, aspect, user);
 }
@@ -188,17 +201,18 @@ const SpritePicture* SpriteCache::find(const Key& key) {
     return &it->second.picture;
 }
 
-bool SpriteCache::has_any(const std::string& path) const {
+bool SpriteCache::has_any(std::string_view path) const {
     auto it = entries_.lower_bound(Key{path, false, 0, 0});
     return it != entries_.end() && it->first.path == path;
 }
 
-const SpritePicture* SpriteCache::add(const Key& key, const std::filesystem::path& file, float aspect, const std::string& user) {
+const SpritePicture* SpriteCache::add(const Key& key, const std::filesystem::path& file, float aspect, const GameObject* user) {
     std::string error;
     SpritePicture picture;
     if (!load(file, key, aspect, picture, error)) {
-        std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", key.path.c_str(), user.c_str(), error.c_str());
-        failed_.insert(key.path);
+        std::string path(key.path);
+        std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", path.c_str(), who(user).c_str(), error.c_str());
+        failed_.insert(path);
         return nullptr;
     }
     // The sizes of this sprite not drawn since last frame are replaced by this one.
@@ -238,7 +252,7 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
             else
                 fit_w = 0;
         }
-        if (const SpritePicture* flat = flat_svg(key.path, text, fit_w, fit_h, aspect)) {
+        if (const SpritePicture* flat = flat_svg(std::string(key.path), text, fit_w, fit_h, aspect)) {
             out = *flat;
             out.width = key.width > 0 ? key.width : out.width;
             out.height = key.height > 0 ? key.height : out.height;
@@ -353,7 +367,7 @@ void SpriteCache::end_frame() {
     // (a zoom leaves a trail of them); otherwise in-between sizes after two seconds and the
     // rest after half a minute.
     for (auto it = entries_.begin(); it != entries_.end();) {
-        const std::string path = it->first.path;  // a copy: the loop below may release the entry it names
+        const std::string_view path = it->first.path;  // views sources_, which outlives the entries
         bool in_use = false;
         for (auto jt = it; jt != entries_.end() && jt->first.path == path; ++jt) in_use = in_use || frame_ - jt->second.last_used <= 1;
         while (it != entries_.end() && it->first.path == path) {

@@ -18,6 +18,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <tuple>
 
 struct SDL_Renderer;
@@ -25,6 +27,7 @@ struct SDL_Texture;
 
 namespace engine {
 class Assets;
+class GameObject;
 struct Sprite;
 }
 
@@ -55,8 +58,8 @@ public:
     void set_assets(const Assets* assets);
 
     // Pixels of `sprite` fit to be drawn `width` × `height` screen pixels; null when the
-    // file cannot be read (said once on stderr, naming `user`, the object that draws it).
-    const SpritePicture* get(const Sprite& sprite, float width, float height, const std::string& user);
+    // file cannot be read (said once on stderr, naming `user`, the object that draws it, if any).
+    const SpritePicture* get(const Sprite& sprite, float width, float height, const GameObject* user);
 
     // The screen's size in pixels, which bounds how large a picture is made (three times its
     // longer side); 0 × 0 (the start): no bound but the renderer's.
@@ -73,8 +76,9 @@ public:
 private:
     // `step`: rasterised to `width` (or `height`) rounded up to an octave, the other side
     // by the file's shape. Otherwise exactly `width` × `height` (0 × 0: the file's own size).
+    // `path` views the key of `sources_`, so a look-up builds no string.
     struct Key {
-        std::string path;
+        std::string_view path;
         bool step;
         int width, height;
         // Spelled out: libc++ 13 (the browser build's) gives std::string no operator<=>.
@@ -89,8 +93,8 @@ private:
     };
     const SpritePicture* find(const Key& key);
     // `aspect`: the sprite's width over its height, the file's shape.
-    const SpritePicture* add(const Key& key, const std::filesystem::path& file, float aspect, const std::string& user);
-    bool has_any(const std::string& path) const;
+    const SpritePicture* add(const Key& key, const std::filesystem::path& file, float aspect, const GameObject* user);
+    bool has_any(std::string_view path) const;
     bool load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error);
     // The fill an SVG of one colour is drawn as, found from a small raster of it (kept for
     // the file, so it is never rasterised large); null when it is not flat or too small to
@@ -111,6 +115,12 @@ private:
     std::map<Key, Entry> entries_;
     std::map<Key, Settling> settling_;  // exact sizes drawn lately that have no picture yet
     std::set<std::string> failed_;
+    // Each sprite path as resolved in the assets, once.
+    struct Source {
+        std::filesystem::path file;
+        bool svg = false;
+    };
+    std::unordered_map<std::string, Source> sources_;
     std::map<std::string, SpritePicture> flat_;  // SVGs of one colour, by path
     std::set<std::string> not_flat_;
     size_t rasterised_pixels_ = 0;

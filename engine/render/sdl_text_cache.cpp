@@ -113,9 +113,12 @@ TTF_Font* TextCache::face(Face f, int pixel_size) {
 
 const TextPicture* TextCache::get(const std::string& text, int pixel_size, int wrap, TextAlign align, bool bold) {
     if (text.empty() || pixel_size <= 0) return nullptr;
-    std::string key = text;
-    key += '\x1f';
-    key += std::to_string(pixel_size) + ',' + std::to_string(wrap) + ',' + std::to_string(static_cast<int>(align)) + (bold ? "b" : "r");
+    // Built in a kept buffer: a look-up of a text already set allocates nothing.
+    std::string& key = key_;
+    key.assign(text);
+    char tail[48];
+    int n = std::snprintf(tail, sizeof tail, "\x1f%d,%d,%d%c", pixel_size, wrap, static_cast<int>(align), bold ? 'b' : 'r');
+    key.append(tail, static_cast<size_t>(std::max(0, n)));
     auto it = pictures_.find(key);
     if (it == pictures_.end()) it = pictures_.emplace(key, Entry{make(text, pixel_size, wrap, align, bold), frame_}).first;
     it->second.last_used = frame_;

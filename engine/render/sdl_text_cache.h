@@ -74,6 +74,7 @@ private:
     unsigned frame_ = 0;
     unsigned released_ = 0;
     std::unordered_map<std::string, Entry> pictures_;
+    std::string key_;  // the last look-up's key
 };
 
 }  // namespace engine::sdl

@@ -452,16 +452,16 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         auto size_of = [](const sdl::SpritePicture* p) { return p ? std::make_pair(p->width, p->height) : std::make_pair(-1, -1); };
 
         // First drawn: at exactly its size, and again the same picture.
-        const sdl::SpritePicture* first = cache.get(red, 100, 100, "test");
+        const sdl::SpritePicture* first = cache.get(red, 100, 100, nullptr);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(size_of(first), std::make_pair(100, 100));
         EXPECT_TRUE(first->opaque);
-        EXPECT_EQ(cache.get(red, 100.3f, 99.8f, "test"), first);
+        EXPECT_EQ(cache.get(red, 100.3f, 99.8f, nullptr), first);
 
         // A zoom: every frame a new size, drawn from pictures at least as big and at most
         // twice, a few octave steps, no exact pictures.
         for (int i = 0; i < 20; ++i) {
-            const sdl::SpritePicture* p = cache.get(red, 150.0f + 15 * i, 150.0f + 15 * i, "test");
+            const sdl::SpritePicture* p = cache.get(red, 150.0f + 15 * i, 150.0f + 15 * i, nullptr);
             ASSERT_NE(p, nullptr);
             EXPECT_GE(p->width, 150 + 15 * i);
             EXPECT_LE(p->width, (150 + 15 * i) * 2);
@@ -472,21 +472,21 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         // The zoom ends: after a few frames at one size the picture is exact again.
         const sdl::SpritePicture* p = nullptr;
         for (unsigned i = 0; i < sdl::SpriteCache::kSettleFrames; ++i) {
-            p = cache.get(red, 333, 333, "test");
+            p = cache.get(red, 333, 333, nullptr);
             cache.end_frame();
         }
         EXPECT_EQ(size_of(p), std::make_pair(333, 333));
         // The sizes the zoom left behind go soon after it, the first one too: only the size
         // on screen stays.
         for (int i = 0; i < 200; ++i) {
-            cache.get(red, 333, 333, "test");
+            cache.get(red, 333, 333, nullptr);
             cache.end_frame();
         }
         EXPECT_EQ(cache.size(), 1u);
 
         // Stretched sideways: the picture covers the drawn width (it is only ever shrunk).
         Sprite stretched{"sprites/dot.svg", {1, 1}, {0.5f, 0.5f}};
-        const sdl::SpritePicture* wide = cache.get(stretched, 300, 100, "test");
+        const sdl::SpritePicture* wide = cache.get(stretched, 300, 100, nullptr);
         ASSERT_NE(wide, nullptr);
         EXPECT_EQ(size_of(wide), std::make_pair(300, 300));
         EXPECT_FALSE(wide->opaque);  // a circle: the corners show what is beneath
@@ -494,7 +494,7 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         // Drawn far bigger than the screen: the picture stops at three screens across (and a
         // quarter, while the size is still changing).
         cache.set_screen(640, 360);
-        const sdl::SpritePicture* huge = cache.get(stretched, 5000, 5000, "test");
+        const sdl::SpritePicture* huge = cache.get(stretched, 5000, 5000, nullptr);
         ASSERT_NE(huge, nullptr);
         EXPECT_GE(huge->width, 1920);
         EXPECT_LE(huge->width, 2400);
@@ -504,13 +504,13 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         // rasterised at its drawn size, neither first nor at a new size later.
         Sprite green{"sprites/green.svg", {1, 1}, {0.5f, 0.5f}};
         size_t before = cache.rasterised_pixels();
-        const sdl::SpritePicture* veil = cache.get(green, 900, 700, "test");
+        const sdl::SpritePicture* veil = cache.get(green, 900, 700, nullptr);
         for (unsigned i = 0; i < sdl::SpriteCache::kSettleFrames; ++i) {
-            EXPECT_TRUE(cache.get(green, 1800, 1400, "test")->flat);
+            EXPECT_TRUE(cache.get(green, 1800, 1400, nullptr)->flat);
             cache.end_frame();
         }
         EXPECT_LT(cache.rasterised_pixels() - before, 100u * 100u);
-        veil = cache.get(green, 900, 700, "test");
+        veil = cache.get(green, 900, 700, nullptr);
         ASSERT_NE(veil, nullptr);
         EXPECT_TRUE(veil->flat);
         EXPECT_EQ(veil->texture, nullptr);
@@ -518,7 +518,7 @@ TEST_F(SdlRendererTest, SpritePicturesAreExactWhenStillAndSteppedWhileTheSizeMov
         EXPECT_FLOAT_EQ(veil->colour[1], 1);
         EXPECT_FLOAT_EQ(veil->colour[3], 1);
         Sprite halves{"sprites/halves.svg", {2, 1}, {0.5f, 0.5f}};
-        const sdl::SpritePicture* two = cache.get(halves, 1200, 600, "test");
+        const sdl::SpritePicture* two = cache.get(halves, 1200, 600, nullptr);
         ASSERT_NE(two, nullptr);
         EXPECT_FALSE(two->flat);
         EXPECT_NE(two->texture, nullptr);
