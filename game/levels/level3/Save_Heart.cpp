@@ -1,5 +1,7 @@
 #include "game/levels/level3/Save_Heart.h"
 
+#include <string>
+
 #include "engine/io/describe.h"
 #include "engine/io/wire.h"
 #include "engine/physics/physics.h"
@@ -63,7 +65,12 @@ void Save_Heart::describe_type() {
         .field("level3", &Save_Heart::level3)
         .validate([](Save_Heart& s, engine::WireContext& ctx) {
             if (!s.level3) ctx.fail_field("level3", "the heart must know its level to report the fifth piece home");
+            // The story goes on at the fifth arrival: a sixth piece would still be flying home.
+            const auto pieces = s.game_object().children().size();
+            if (pieces > 5)
+                ctx.fail_field("level3", "the heart has " + std::to_string(pieces) + " pieces; it must have exactly 5");
         })
+        .children(5)  // recorded and sent home one by one; five arrivals end the return
         .op("Slow_Heart", &Save_Heart::Slow_Heart)
         .op("Check_Complete", &Save_Heart::Check_Complete)
         .sequence("Heart", &Save_Heart::Heart)

@@ -61,8 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
         ShortCase{"PhotoOfLevel21", 21, "anim_Camera/ex_Ig", 1,
                   {"scenes/Level21.json", "component Level21", "field 'ex_Ig'", "'anim_Camera/ex_Ig'", "at least 2", "it has 1"}},
         ShortCase{"HeartOfLevel21", 21, "anim_Camera/ex_Heart", 6, {"field 'ex_Heart'", "at least 7", "it has 6"}},
-        ShortCase{"SnowmanOfLevel22", 22, "anim_Camera/ex_Da", 4, {"field 'ex_Da'", "at least 5", "it has 4"}}),
+        ShortCase{"SnowmanOfLevel22", 22, "anim_Camera/ex_Da", 4, {"field 'ex_Da'", "at least 5", "it has 4"}},
+        ShortCase{"HeartOfLevel3", 3, "anim_Camera/heart_Break", 4, {"Save_Heart", "at least 5", "it has 4"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Level 3's story goes on at the fifth piece home, so a sixth would still be flying.
+TEST(PiecesByIndex, AHeartOfSixPiecesFailsTheSceneCheck) {
+    json scene = asset_json("scenes/Level3.json");
+    json& children = object_at(scene, "anim_Camera/heart_Break")["children"];
+    json extra = children.back();
+    extra["name"] = "piece_extra";
+    children.push_back(extra);
+    std::ostringstream out, err;
+    EXPECT_EQ(app::check_scenes(variant_assets("HeartOfSix", {{"scenes/Level3.json", scene.dump(1)}}), out, err), 1);
+    EXPECT_NE(err.str().find("it must have exactly 5"), std::string::npos) << err.str();
+}
 
 TEST(PiecesByIndex, EveryShippedSceneHasThePiecesItsScriptsTake) {
     std::ostringstream out, err;
