@@ -1,6 +1,7 @@
-// Every text of a level's panels fits its box, in each of the eight languages and at each
-// screen shape from 4:3 to 21:9: laid out by the real SDL renderer (software, hidden
-// window), its lines no more than the box holds and no wider than the box.
+// Every text of a level's panels and of the start screen's service screens (the share's
+// note, the leaderboard) fits its box, in each of the eight languages and at each screen
+// shape from 4:3 to 21:9: laid out by the real SDL renderer (software, hidden window), its
+// lines no more than the box holds and no wider than the box.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,46 @@ TEST_F(TextFit, EveryPanelTextFitsItsBoxInEveryLanguageAtEveryShape) {
             rt.input().queue_key(engine::Key::Back);
             for (int i = 0; i < 40; ++i) rt.frame(1.0 / 60);
             check_frame(rt, *renderer, where + ", quit panel");
+        }
+        renderer.reset();
+        SDL_DestroyWindow(window);
+    }
+}
+
+TEST_F(TextFit, StartScreenServiceTextsFitInEveryLanguageAtEveryShape) {
+    if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    for (const Shape& shape : kShapes) {
+        SDL_Window* window = SDL_CreateWindow("fit", 0, 0, shape.width, 720, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        auto renderer = engine::make_sdl_renderer(window);
+        for (int language = 1; language <= 8; ++language) {
+            std::string where = std::string(kLanguageNames[language]) + " at " + shape.name;
+            app::register_all_types();
+            engine::Runtime::Options options;
+            options.assets_root = std::filesystem::path(FORESIGHT_SOURCE_DIR) / "assets";
+            options.in_memory_store = true;
+            options.headless = true;
+            options.platform.seeded = true;
+            options.platform.id = engine::PlatformId::Android;
+            options.screen_size = {static_cast<float>(shape.width), 720};
+            engine::Runtime rt(options);
+            renderer->use_assets(rt.assets());
+            rt.store().write("Index_Language", language);
+            rt.store().write("BestInsight", 1234);
+            bool board = false;
+            rt.trace().add_sink([&](const nlohmann::json& e) {
+                if (e["ev"] == "leaderboard_ui") board = true;
+            });
+            rt.load_scene_now("Start");
+            for (int i = 0; i < 120; ++i) rt.frame(1.0 / 60);  // past the first-visit intro
+            rt.input().queue_tap_on("btn_FaceBook");
+            for (int i = 0; i < 10; ++i) rt.frame(1.0 / 60);
+            EXPECT_GE(check_frame(rt, *renderer, where + ", the share's note"), 2) << where << ": the note and the streak";
+            rt.input().queue_tap_on("btn_LeadBroad");
+            for (int i = 0; i < 60 * 5 && !board; ++i) rt.frame(1.0 / 60);
+            ASSERT_TRUE(board) << where;
+            rt.frame(1.0 / 60);
+            EXPECT_GE(check_frame(rt, *renderer, where + ", the leaderboard"), 2) << where << ": its title and a row";
         }
         renderer.reset();
         SDL_DestroyWindow(window);
