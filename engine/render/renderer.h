@@ -81,6 +81,9 @@ struct SdlRendererOptions {
     // In software, turn and mirror pictures here and keep them while they repeat, rather
     // than through SDL's turning copy at every draw (on unless comparing the two).
     bool own_turns = true;
+    // Rasterise only the part that shows of a sprite zoomed far past the screen (on unless
+    // comparing with the whole picture).
+    bool zoomed_parts = true;
 };
 // The SDL renderer for a window (hardware-accelerated when the machine has it).
 std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options = {});

@@ -18,6 +18,8 @@ constexpr float kMaxTextPixels = 512;
 // A text too long for its box is set 10% smaller at a time, down to half its size.
 constexpr float kTextFitStep = 0.9f;
 constexpr float kTextFitSmallest = 0.5f;
+// A sprite covering more than this many screens is drawn from the part of it that shows.
+constexpr float kPartArea = 3;
 
 // A sprite's tint over its picture: a flat picture is a fill of its colour.
 Color tint_over(const SpritePicture& p, Color tint) {
@@ -105,9 +107,43 @@ void Draws::add_sprite(const SpriteRenderer& s, const Space& space) {
     float h = std::abs(scale.y) * sprite.size.y * space.pixels_per_unit;
     Vec2 at = space.to_pixel(t.world_position().xy());
     if (s.tint.a <= 0 || !on_screen(at, w, h)) return;
+    if (add_sprite_part(s, at, w, h, scale)) return;
     const SpritePicture* pic = sprites_.get(sprite, w, h, &s.game_object());
     if (!pic) return;
     add(Picture::of(*pic), at, w, h, sprite.pivot, t.world_rotation(), (scale.x < 0) != s.flip_x, scale.y < 0, tint_over(*pic, s.tint));
+}
+
+// A sprite zoomed far past the screen (a backdrop in a close shot), unturned: drawn from a
+// picture of the part that shows, not the whole. False to draw it whole.
+bool Draws::add_sprite_part(const SpriteRenderer& s, Vec2 at, float w, float h, Vec2 scale) {
+    const Sprite& sprite = *s.sprite_ref;
+    if (!parts_ || w * h <= kPartArea * screen_.x * screen_.y || s.transform().world_rotation() != 0 || scale.x < 0 || scale.y < 0 ||
+        s.flip_x)
+        return false;
+    // Which part of the picture is on the screen, in drawn pixels from its top-left corner.
+    float left = at.x - sprite.pivot.x * w, top = at.y - (1 - sprite.pivot.y) * h;
+    int x0 = std::max(0, static_cast<int>(std::floor(-left))), y0 = std::max(0, static_cast<int>(std::floor(-top)));
+    int x1 = std::min(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(screen_.x - left)));
+    int y1 = std::min(static_cast<int>(std::ceil(h)), static_cast<int>(std::ceil(screen_.y - top)));
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
+    SDL_Rect part{};
+    int whole_w = 0, whole_h = 0;  // the same as the drawn size, give or take a fraction
+    const SpritePicture* pic = sprites_.get_part(sprite, w, h, {x0, y0, x1 - x0, y1 - y0}, part, whole_w, whole_h, &s.game_object());
+    if (!pic) return false;
+    // Placed as the whole picture would be, pixel for pixel.
+    left = std::round(left);
+    top = std::round(top);
+    Color tint = tint_over(*pic, s.tint);
+    if (tint.a <= 0) return true;
+    Blit b;
+    b.texture = pic->texture;
+    b.texture_w = pic->width;
+    b.texture_h = pic->height;
+    b.opaque = pic->opaque;
+    b.dst = {left + static_cast<float>(part.x), top + static_cast<float>(part.y), static_cast<float>(part.w), static_cast<float>(part.h)};
+    b.tint = {to_byte(tint.r), to_byte(tint.g), to_byte(tint.b), to_byte(tint.a)};
+    blits_.push_back(b);
+    return true;
 }
 
 void Draws::add_image(const Image& image, const Space& space) {

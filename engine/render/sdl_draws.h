@@ -31,6 +31,10 @@ public:
     // `white`: a white pixel, for rectangles that are turned or mirrored (may be null).
     Draws(SpriteCache& sprites, TextCache& texts, SDL_Texture* white) : sprites_(sprites), texts_(texts), white_(white) {}
 
+    // Whether a sprite zoomed far past the screen is drawn from the part that shows (on
+    // unless comparing with drawing it whole).
+    void set_parts(bool on) { parts_ = on; }
+
     // This frame's draws for `list` on a screen of `screen` pixels, bottom first.
     void build(const DrawList& list, Vec2 screen);
 
@@ -44,6 +48,7 @@ public:
 private:
     struct Picture;
     void add_sprite(const SpriteRenderer& s, const Space& space);
+    bool add_sprite_part(const SpriteRenderer& s, Vec2 at, float w, float h, Vec2 scale);
     void add_image(const Image& image, const Space& space);
     void add_text(const Text& text, const Space& space);
     void add_particles(const ParticleSystem& ps, const Space& space);
@@ -55,6 +60,7 @@ private:
     TextCache& texts_;
     SDL_Texture* white_;
     Vec2 screen_;
+    bool parts_ = true;
     std::vector<Blit> blits_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -54,6 +54,7 @@ public:
           draws_(sprites_, texts_, white_),
           blitter_(renderer, options.own_turns) {
         if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        draws_.set_parts(options.zoomed_parts);
     }
 
     ~SdlRenderer() override {

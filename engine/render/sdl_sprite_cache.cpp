@@ -7,8 +7,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -48,6 +51,83 @@ SDL_Surface* rasterise_svg(const std::string& text, int width, int height) {
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
     return s;
+}
+
+// The numbers of an attribute of the SVG root tag `tag` (empty when it is absent).
+std::vector<double> root_numbers(std::string_view tag, std::string_view name) {
+    std::vector<double> out;
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t eq = at + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (eq >= tag.size() || tag[eq] != '=') continue;
+        size_t q = tag.find_first_of("\"'", eq);
+        if (q == std::string_view::npos) return out;
+        size_t end = tag.find(tag[q], q + 1);
+        if (end == std::string_view::npos) return out;
+        std::string value(tag.substr(q + 1, end - q - 1));
+        for (char& c : value)
+            if (c == ',') c = ' ';
+        const char* p = value.c_str();
+        char* next = nullptr;
+        for (double v = std::strtod(p, &next); next != p; v = std::strtod(p, &next)) {
+            out.push_back(v);
+            p = next;
+        }
+        // A unit other than pixels: not a plain number.
+        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (*p && std::string_view(p) != "px") out.clear();
+        return out;
+    }
+    return out;
+}
+
+// Where the root tag of an SVG starts and ends (the '>' included); false when not found.
+bool root_tag(const std::string& text, size_t& begin, size_t& end) {
+    begin = text.find("<svg");
+    if (begin == std::string::npos) return false;
+    end = text.find('>', begin);
+    return end != std::string::npos;
+}
+
+// The root's plain width, height and view box; false when it has none or its shape differs
+// from its view box's (the reader would then centre it, which a cut-out cannot follow).
+bool svg_root(const std::string& text, double& w, double& h, double box[4]) {
+    size_t b = 0, e = 0;
+    if (!root_tag(text, b, e)) return false;
+    std::string_view tag(text.data() + b, e - b);
+    std::vector<double> ws = root_numbers(tag, "width"), hs = root_numbers(tag, "height"), vb = root_numbers(tag, "viewBox");
+    if (ws.size() != 1 || hs.size() != 1 || vb.size() != 4 || ws[0] <= 0 || hs[0] <= 0 || vb[2] <= 0 || vb[3] <= 0) return false;
+    if (std::abs(ws[0] / vb[2] - hs[0] / vb[3]) > 1e-6 * (ws[0] / vb[2])) return false;
+    w = ws[0];
+    h = hs[0];
+    for (int i = 0; i < 4; ++i) box[i] = vb[i];
+    return true;
+}
+
+// The SVG with its root showing only the rectangle (x, y, w, h), in pixels of the picture
+// made at `scale` pixels a unit, as a picture of w × h pixels.
+std::string svg_part(const std::string& text, double scale, const double box[4], int x, int y, int w, int h) {
+    size_t b = 0, e = 0;
+    if (!root_tag(text, b, e)) return {};
+    std::string tag = text.substr(b, e - b);
+    // Without the root's own size, view box and alignment; the part's go in their place.
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            size_t eq = tag.find('=', at);
+            size_t q = eq == std::string::npos ? eq : tag.find_first_of("\"'", eq);
+            size_t end = q == std::string::npos ? q : tag.find(tag[q], q + 1);
+            if (end == std::string::npos) return {};
+            tag.erase(at, end + 1 - at);
+            break;
+        }
+    }
+    char attrs[256];
+    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w, h,
+                  box[0] + x / scale, box[1] + y / scale, w / scale, h / scale);
+    tag.insert(4, attrs);
+    return text.substr(0, b) + tag + text.substr(e);
 }
 
 // The pixels as ARGB8888, the layout of the frame. The SVG reader's RGBA bytes are swapped in
@@ -118,7 +198,7 @@ void SpriteCache::set_assets(const Assets* assets) {
     assets_ = assets;
 }
 
-const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const GameObject* user) {
+const std::pair<const std::string, SpriteCache::Source>* SpriteCache::source_of(const Sprite& sprite, const GameObject* user) {
     if (!assets_ || sprite.path.empty()) return nullptr;
     auto source = sources_.find(sprite.path);
     if (source == sources_.end()) {
@@ -134,11 +214,18 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         found.svg = is_svg(found.file);
         source = sources_.emplace(sprite.path, std::move(found)).first;
     }
-    const std::string_view path = source->first;
-    const std::filesystem::path& file = source->second.file;
     if (!failed_.empty() && failed_.count(sprite.path)) return nullptr;
+    return &*source;
+}
+
+const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const GameObject* user) {
+    const auto* found = source_of(sprite, user);
+    if (!found) return nullptr;
+    const std::string_view path = found->first;
+    const Source* source = &found->second;
+    const std::filesystem::path& file = source->file;
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
-    if (!source->second.svg) {
+    if (!source->svg) {
         Key own{path, false, 0, 0};
         if (const SpritePicture* p = find(own)) return p;
         return add(own, file, aspect, user);
@@ -178,6 +265,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     float need = std::clamp(wide ? width : height, static_cast<float>(kMinStepSide), static_cast<float>(max_side_));
     Entry* best = nullptr;
     for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path; ++it) {
+        if (it->first.part_w > 0) continue;  // a part is no whole picture
         int have = wide ? it->second.picture.width : it->second.picture.height;
         if (have + 0.5f >= need && have <= 2 * need && (!best || have < (wide ? best->picture.width : best->picture.height)))
             best = &it->second;
@@ -192,6 +280,85 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     Key step{path, true, wide ? fit : 0, wide ? 0 : fit};
     if (const SpritePicture* p = find(step)) return p;
     return add(step, file, aspect, user);
+}
+
+const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, float height, SDL_Rect want, SDL_Rect& part,
+                                          int& whole_w, int& whole_h, const GameObject* user) {
+    auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
+    if (!found || !found->second.svg || flat_.count(sprite.path)) return nullptr;
+    Source& src = found->second;
+    const std::string_view path = found->first;
+    // Past three screens the whole picture is made smaller and stretched; that stays so.
+    if (screen_side_ <= 0 || std::max(width, height) > 3.0f * screen_side_) return nullptr;
+    if (!src.root_read) {
+        std::ifstream in(src.file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        src.root_read = true;
+        src.root_ok = svg_root(text, src.root_w, src.root_h, src.box);
+    }
+    if (!src.root_ok) return nullptr;
+    const int w = std::clamp(static_cast<int>(std::lround(width)), 1, max_side_);
+    const int h = std::clamp(static_cast<int>(std::lround(height)), 1, max_side_);
+    // The whole picture as the SVG reader would make it for this size: fit to the side it
+    // is stretched along, the file's shape kept (its scale and rounding in floats, as there).
+    float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
+    if (!(aspect > 0)) return nullptr;
+    const bool by_width = static_cast<float>(w) / static_cast<float>(h) > aspect;
+    float reader = by_width ? static_cast<float>(w) / static_cast<float>(src.root_w) : static_cast<float>(h) / static_cast<float>(src.root_h);
+    whole_w = static_cast<int>(std::ceil(static_cast<float>(src.root_w) * reader));
+    whole_h = static_cast<int>(std::ceil(static_cast<float>(src.root_h) * reader));
+    // Only where the whole picture would be copied pixel for pixel: a part then lands exactly
+    // as the whole does (a whole stretched by a pixel or more is left as it is drawn).
+    if (std::abs(static_cast<float>(whole_w) - width) >= 1 || std::abs(static_cast<float>(whole_h) - height) >= 1) return nullptr;
+    const double scale = static_cast<double>(reader) * (src.root_w / src.box[2]);  // pixels a view-box unit
+    // What is wanted, in the whole picture's pixels.
+    const float kx = static_cast<float>(whole_w) / width, ky = static_cast<float>(whole_h) / height;
+    int wx0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(want.x) * kx)));
+    int wy0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(want.y) * ky)));
+    int wx1 = std::min(whole_w, static_cast<int>(std::ceil(static_cast<float>(want.x + want.w) * kx)));
+    int wy1 = std::min(whole_h, static_cast<int>(std::ceil(static_cast<float>(want.y + want.h) * ky)));
+    if (wx1 <= wx0 || wy1 <= wy0) return nullptr;
+    // A part already made that holds it.
+    for (auto it = entries_.lower_bound(Key{path, false, w, h}); it != entries_.end() && it->first.path == path; ++it) {
+        const Key& k = it->first;
+        if (k.step || k.width != w || k.height != h) break;
+        if (k.part_w > 0 && k.part_x <= wx0 && k.part_y <= wy0 && k.part_x + k.part_w >= wx1 && k.part_y + k.part_h >= wy1) {
+            it->second.last_used = frame_;
+            part = {k.part_x, k.part_y, k.part_w, k.part_h};
+            return &it->second.picture;
+        }
+    }
+    // A new part only once the size has held (as for a whole picture: a zoom passes through
+    // sizes), or for a sprite first seen, or where a part at this size exists (a pan); never
+    // where the whole picture at this size is there already.
+    if (entries_.count(Key{path, false, w, h})) return nullptr;
+    if (has_any(path)) {
+        bool part_at_size = false;
+        for (auto it = entries_.lower_bound(Key{path, false, w, h}); it != entries_.end() && it->first.path == path; ++it)
+            if (!it->first.step && it->first.width == w && it->first.height == h) part_at_size = true;
+        auto st = settling_.find(Key{path, false, w, h});
+        bool held = st != settling_.end() && st->second.last_seen + 1 == frame_ && st->second.frames + 1 >= kSettleFrames;
+        if ((!held && !part_at_size) || settled_this_frame_) return nullptr;
+        settled_this_frame_ = true;
+        if (st != settling_.end()) settling_.erase(st);
+    }
+    // A margin of a third of the wanted size each way, on a grid, so a pan or a small move
+    // keeps using it.
+    constexpr int kGrid = 64;
+    int mx = (wx1 - wx0) / 3, my = (wy1 - wy0) / 3;
+    int x0 = std::max(0, (wx0 - mx) / kGrid * kGrid), y0 = std::max(0, (wy0 - my) / kGrid * kGrid);
+    int x1 = std::min(whole_w, (wx1 + mx + kGrid - 1) / kGrid * kGrid);
+    int y1 = std::min(whole_h, (wy1 + my + kGrid - 1) / kGrid * kGrid);
+    if (x1 <= x0 || y1 <= y0 || x1 - x0 > max_side_ || y1 - y0 > max_side_) return nullptr;
+    std::ifstream in(src.file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    part_text_ = svg_part(text, scale, src.box, x0, y0, x1 - x0, y1 - y0);
+    if (part_text_.empty()) return nullptr;
+    Key key{path, false, w, h, x0, y0, x1 - x0, y1 - y0};
+    const SpritePicture* p = add(key, src.file, aspect, user);
+    part_text_.clear();
+    part = {x0, y0, x1 - x0, y1 - y0};
+    return p;
 }
 
 const SpritePicture* SpriteCache::find(const Key& key) {
@@ -252,13 +419,16 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
             else
                 fit_w = 0;
         }
-        if (const SpritePicture* flat = flat_svg(std::string(key.path), text, fit_w, fit_h, aspect)) {
+        if (key.part_w > 0) {
+            surface = rasterise_svg(part_text_, key.part_w, key.part_h);
+        } else if (const SpritePicture* flat = flat_svg(std::string(key.path), text, fit_w, fit_h, aspect)) {
             out = *flat;
             out.width = key.width > 0 ? key.width : out.width;
             out.height = key.height > 0 ? key.height : out.height;
             return true;
+        } else {
+            surface = rasterise_svg(text, fit_w, fit_h);
         }
-        surface = rasterise_svg(text, fit_w, fit_h);
     } else {
         surface = IMG_Load(file.string().c_str());
     }

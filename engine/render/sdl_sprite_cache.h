@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <tuple>
 
+#include <SDL_rect.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -61,6 +63,17 @@ public:
     // file cannot be read (said once on stderr, naming `user`, the object that draws it, if any).
     const SpritePicture* get(const Sprite& sprite, float width, float height, const GameObject* user);
 
+    // A part of `sprite` drawn `width` × `height` pixels, holding at least the rectangle
+    // `want` of the drawn picture (pixels from its top-left corner), for a picture far larger
+    // than the screen: only what shows is rasterised, with a margin so that a pan does not
+    // remake it each frame. `part` is the rectangle it covers in the pixels of the whole
+    // picture the file would make, which is `whole_w` × `whole_h`. Only where that whole
+    // picture would be copied pixel for pixel; null otherwise, and when the file cannot be
+    // drawn in parts (not an SVG, a root the cut cannot follow, past three screens, or its
+    // size not settled yet): the caller draws it whole.
+    const SpritePicture* get_part(const Sprite& sprite, float width, float height, SDL_Rect want, SDL_Rect& part,
+                                  int& whole_w, int& whole_h, const GameObject* user);
+
     // The screen's size in pixels, which bounds how large a picture is made (three times its
     // longer side); 0 × 0 (the start): no bound but the renderer's.
     void set_screen(int width, int height) { screen_side_ = static_cast<float>(std::max(width, height)); }
@@ -77,12 +90,17 @@ private:
     // `step`: rasterised to `width` (or `height`) rounded up to an octave, the other side
     // by the file's shape. Otherwise exactly `width` × `height` (0 × 0: the file's own size).
     // `path` views the key of `sources_`, so a look-up builds no string.
+    // `part_w` > 0: only the rectangle (part_x, part_y, part_w, part_h) of the exact picture.
     struct Key {
         std::string_view path;
         bool step;
         int width, height;
+        int part_x = 0, part_y = 0, part_w = 0, part_h = 0;
         // Spelled out: libc++ 13 (the browser build's) gives std::string no operator<=>.
-        bool operator<(const Key& o) const { return std::tie(path, step, width, height) < std::tie(o.path, o.step, o.width, o.height); }
+        bool operator<(const Key& o) const {
+            return std::tie(path, step, width, height, part_x, part_y, part_w, part_h) <
+                   std::tie(o.path, o.step, o.width, o.height, o.part_x, o.part_y, o.part_w, o.part_h);
+        }
     };
     struct Entry {
         SpritePicture picture;
@@ -119,8 +137,15 @@ private:
     struct Source {
         std::filesystem::path file;
         bool svg = false;
+        // The SVG root's plain size and view box, read when it is first drawn in parts.
+        bool root_read = false, root_ok = false;
+        double root_w = 0, root_h = 0, box[4] = {};
     };
     std::unordered_map<std::string, Source> sources_;
+    // The sprite's path as resolved (null: it cannot be read); the map's own entry, whose key
+    // the cache keys view.
+    const std::pair<const std::string, Source>* source_of(const Sprite& sprite, const GameObject* user);
+    std::string part_text_;           // the SVG of the part being loaded
     std::map<std::string, SpritePicture> flat_;  // SVGs of one colour, by path
     std::set<std::string> not_flat_;
     size_t rasterised_pixels_ = 0;

@@ -1,9 +1,10 @@
 // Turned and mirrored pictures drawn by the software renderer's own turning (sdl_turns.h)
-// against SDL's turning copy, the way they were drawn before: the same scenes through two
-// renderers, frame by frame, compared pixel by pixel. Speed must never change what a player
-// sees. Tolerance: every channel within 2 of 255 (where SDL tints an opaque picture before
-// turning it and this code does the same, the rounding is the same too; the margin is for
-// blends of a tinted copy that SDL may take through another of its blitters).
+// against SDL's turning copy, the way they were drawn before, and a backdrop zoomed past the
+// screen drawn from the part that shows against the whole picture: the same scenes through
+// two renderers, frame by frame, compared pixel by pixel. Speed must never change what a player
+// sees. Tolerance: every channel within 1 of 255. The turning is SDL's own arithmetic and a
+// part is cut from the same raster, so the pixels are the same here; the margin is for another
+// SDL version's rounding.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -96,13 +97,14 @@ protected:
         if (a.width != kW || b.width != kW || a.height != kH || b.height != kH) return "no frame";
         int worst = 0, wx = 0, wy = 0, differ = 0;
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    int d = std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
-                    if (d > 0 && c == 0) ++differ;
-                    if (d > worst) worst = d, wx = x, wy = y;
-                }
+            for (int x = 0; x < kW; ++x) {
+                int most = 0;
+                for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
+                differ += most > 0 ? 1 : 0;
+                if (most > worst) worst = most, wx = x, wy = y;
+            }
         if (worst <= kTolerance) return {};
+
         return "channel off by " + std::to_string(worst) + " at (" + std::to_string(wx) + ", " + std::to_string(wy) + "), " +
                std::to_string(differ) + " pixels differ";
     }
@@ -207,6 +209,40 @@ TEST_F(TurnsTest, APictureAtRestBesideTheSamePictureTurning) {
         std::string differ = compare(w);
         ASSERT_TRUE(differ.empty()) << "frame " << f << ": " << differ;
     }
+}
+
+// A backdrop zoomed to several screens is rasterised only where it shows (with a margin),
+// and lands as the whole picture would, while the camera holds and while it pans.
+TEST_F(TurnsTest, AZoomedBackdropDrawnFromItsPartLandsAsTheWholeDoes) {
+    write_svg("sprites/street.svg", 400, 225,
+              R"(<rect width="400" height="225" fill="#87b8e0"/><circle cx="120" cy="80" r="45" fill="#f0d040"/>)"
+              R"(<path d="M0 160 C80 120 160 200 240 150 S360 130 400 170 L400 225 L0 225 Z" fill="#3a8f4a" stroke="#20502a" stroke-width="3"/>)"
+              R"(<rect x="250" y="60" width="60" height="90" rx="6" fill="#b05030" fill-opacity="0.8"/>)");
+    auto whole_window = SDL_CreateWindow("whole", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(whole_window, nullptr);
+    {
+        sdl_.reset();  // the window gets a renderer that draws zoomed pictures whole
+        sdl_ = make_sdl_renderer(whole_window, {.zoomed_parts = false});
+        sdl_->use_assets(*assets_);
+        World w;
+        auto& cam = w.create("Main Camera").add_component<Camera>();
+        cam.orthographic_size = 5;
+        sprite(w, "street.svg", {16, 9}, {0, 0}, 0);
+        sprite(w, "leaf.svg", {2.6f, 3.27f}, {0.5f, 0.2f}, 1);
+        // 16 × 9 units seen 4.32 units high: the street is 1000 × 562 pixels, 4.3 screens, and
+        // the picture the SVG reader makes for it is of that size (not a pixel more, which
+        // would be stretched, and is then drawn whole).
+        cam.orthographic_size = 2.16f;
+        for (int f = 0; f < 30; ++f) {
+            // Held, then panned from one end to the other, past what the first part holds.
+            if (f >= 12) cam.transform().set_local_position({-4.5f + 0.5f * static_cast<float>(f - 12), 0.8f, -10});
+            std::string differ = compare(w);
+            ASSERT_TRUE(differ.empty()) << "frame " << f << ": " << differ;
+        }
+    }
+    own_.reset();
+    sdl_.reset();
+    SDL_DestroyWindow(whole_window);
 }
 
 }  // namespace
