@@ -9,8 +9,24 @@
 #ifdef __EMSCRIPTEN__
 #include "app/web.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+// Pictures of a zoom or a panorama are megabytes each and replaced by others of new sizes;
+// from the ordinary heap, the freed ones leave holes that the process keeps (up to a sixth of
+// its peak at 1080p). Blocks of 4 MB and more are mapped on their own and handed back when
+// freed; smaller ones stay on the heap, so the frequent small pictures cost no page faults.
+void return_large_blocks() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    return_large_blocks();
     std::string error;
     auto options = app::parse_options(argc, argv, error);
     if (!options) {
