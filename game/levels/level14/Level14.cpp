@@ -7,10 +7,12 @@ namespace game {
 
 engine::Sequence Level14::Set_1() {
     anim_Trans->set_trigger("1");
-    co_await engine::wait(7);
+    // She sets off 3.2 s earlier from beyond the widest screen's edge, so that no screen
+    // shows her waiting, and arrives when she always did.
+    co_await engine::wait(3.8);
     anim_S6->set_trigger("1");
     isMove_S6_1 = true;
-    co_await engine::wait(5.5);
+    co_await engine::wait(8.7);
     anim_S6->set_trigger("2");
     isMove_S6_1 = false;
     co_await engine::wait(2);
