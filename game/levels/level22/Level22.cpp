@@ -58,10 +58,12 @@ engine::Sequence Level22::Set_1() {
     start_sequence(Set_2(), "Set_2");
     co_await engine::wait(2);
     anim_S6->set_trigger("5");
-    co_await engine::wait(2.5);
+    // She sets off 1.5 s earlier from beyond the widest screen's edge, so that no screen
+    // shows her waiting, and arrives when she always did.
+    co_await engine::wait(1);
     isMove_S5_1 = true;
     anim_S5->set_trigger("1");
-    co_await engine::wait(2.3);
+    co_await engine::wait(3.8);
     isMove_S5_1 = false;
     anim_S5->set_trigger("3");
     co_await engine::wait(2.3);
