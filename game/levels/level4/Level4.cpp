@@ -56,12 +56,14 @@ engine::Sequence Level4::Set_5() {
     icon_Yeu_S6->set_trigger("1");
     co_await engine::wait(0.7);
     s6->set_trigger("4");
-    co_await engine::wait(0.7);
-    s2->set_trigger("7");
-    icon_Yeu_S6->game_object().set_active(false);
-    co_await engine::wait(1);
+    co_await engine::wait(0.2);
+    // S3 waits beyond the widest screen's edge, so he sets off 1.5 s sooner to step into the
+    // 16:9 frame, and to arrive, exactly when he would from just outside it.
     s3->set_trigger("1");
     isMove_S3_1 = true;
+    co_await engine::wait(0.5);
+    s2->set_trigger("7");
+    icon_Yeu_S6->game_object().set_active(false);
 }
 
 engine::Sequence Level4::Set_6() {
