@@ -76,12 +76,15 @@ engine::Sequence Level26::Set_1() {
     anim_Thanh->set_trigger("3");
     co_await wait(0.3);
     anim_S2->set_trigger("20");
-    co_await wait(1.3);
-    anim_S2->set_trigger("26");
-    co_await wait(0.3);
-    // The girl in green arrives too late.
+    co_await wait(0.1);
+    // The girl in green arrives too late. She waits beyond the widest screen's edge and sets
+    // off 1.5 s (three walk cycles) earlier, so every screen sees her hurry in, and in the
+    // 16:9 frame she steps in where and when she always did.
     isMoveS1_Xanh = true;
     anim_S1_Xanh->set_trigger("1");
+    co_await wait(1.2);
+    anim_S2->set_trigger("26");
+    co_await wait(0.3);
     co_await wait(1.3);
     anim_S1->set_trigger("1");
     co_await wait(2.7);
