@@ -101,6 +101,8 @@ engine::Sequence Level28::Set_1() {
     object_of(anim_S2).set_local_scale({-1, 1, 0});
     shift(object_of(anim_S2), 2, 0);
     co_await engine::wait(2);
+    // He waits hidden: on a screen wider than 16:9 he would stand in sight from the start.
+    object_of(anim_S6).game_object().set_active(true);
     isMoveS6 = true;
     anim_S6->set_trigger("1");
     co_await engine::wait(2.5);
