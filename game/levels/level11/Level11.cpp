@@ -53,11 +53,14 @@ engine::Sequence Level11::Set_1() {
     co_await engine::wait(1.5);
     anim_S1->set_trigger("7");
     isMove_S1_1 = true;
-    co_await engine::wait(1);
-    isMove_S3_2 = false;
-    s3->game_object().set_active(false);
+    co_await engine::wait(0.5);
+    // The next visitor waits beyond the widest screen's edge and sets off one walk cycle
+    // earlier, so in the 16:9 frame he steps in where and when he always did.
     isMove_S4_1 = true;
     anim_S4->set_trigger("6");
+    co_await engine::wait(0.5);
+    isMove_S3_2 = false;
+    s3->game_object().set_active(false);
     co_await engine::wait(4);
     isMove_S4_1 = false;
     anim_S4->set_trigger("7");
@@ -88,11 +91,12 @@ engine::Sequence Level11::Set_1() {
     co_await engine::wait(1.5);
     anim_S1->set_trigger("11");
     isMove_S1_1 = true;
-    co_await engine::wait(1);
+    co_await engine::wait(0.5);
+    isMove_S5_1 = true;  // from beyond the edge, as the second did
+    anim_S5->set_trigger("3");
+    co_await engine::wait(0.5);
     isMove_S4_2 = false;
     s4->game_object().set_active(false);
-    isMove_S5_1 = true;
-    anim_S5->set_trigger("3");
     co_await engine::wait(4);
     isMove_S5_1 = false;
     anim_S5->set_trigger("9");
