@@ -1,0 +1,68 @@
+#!/bin/bash
+# Peak resident set (VmHWM, from /usr/bin/time) of the headless runner drawing every frame
+# with the real renderer (--render) at 1920x1080: each level played alone from the start
+# screen through its prediction (the first card, a second after the panel opens) to its
+# result, then a session of 30 levels in the players' order (play list 1 through, then the
+# start of list 2), each level's result followed by "next level". Both renderers: SDL's
+# software one (the game's own choice on a machine without a graphics device) and OpenGL.
+#
+#   xvfb-run -a -s "-screen 0 1920x1080x24" bench/memory/peak_memory.sh [BUILD_DIR] [LEVELS] [JOBS]
+# LEVELS: "all" (default) or e.g. "6 15 19".
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build}" && pwd)
+levels=${2:-all}
+jobs=${3:-4}
+work=$(mktemp -d)
+data="$here/../../assets/data/Data_Level.json"
+[ "$levels" = all ] && levels=$(seq 1 30)
+
+cat > "$work/level.txt" <<'S'
+until predict open=true within 240
+wait 1
+tap btn_Happy
+until result within 120
+wait 2
+S
+python3 - "$data" > "$work/session.txt" <<'P'
+import json, sys
+d = json.load(open(sys.argv[1]))
+order = d["list_Level_1"] + d["list_Level_2"]
+print("wait 0.5\ntap btn_Play")
+# The wrong card every time, so that the rate prompt (offered after a right one) never opens.
+for n in order[:30]:
+    wrong = 3 - d["list_Result"][n - 1]
+    print(f"until scene name=Level{n} within 10\nuntil predict open=true within 240\nwait 1\nkey {wrong}\n"
+          "until result within 120\nwait 1.5\ntap btn_Next")
+print("until scene within 10\nwait 0.5")
+P
+
+one() {  # renderer name args...
+  local drv=$1 name=$2; shift 2
+  mkdir -p "$work/$drv-$name"
+  if SDL_RENDER_DRIVER=$drv /usr/bin/time -f "%M %e" -o "$work/$drv-$name/m" "$build/foresight" --headless --render \
+      --size 1920x1080 --ads never --lang en --data-dir "$work/$drv-$name" "$@" >"$work/$drv-$name/out" 2>&1; then
+    echo "$drv $name $(cat "$work/$drv-$name/m")"
+  else
+    echo "$drv $name failed $(tail -1 "$work/$drv-$name/out")"
+  fi
+}
+export -f one; export work build
+{
+  for drv in software opengl; do
+    echo "$drv session --script $work/session.txt"
+    for n in $levels; do echo "$drv Level$n --via Start --scene Level$n --script $work/level.txt"; done
+  done
+} | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ > "$work/all.txt"
+
+mb() { awk -v k="$1" 'BEGIN {printf "%.0f", k / 1024}'; }
+echo "| scene | software | OpenGL |"
+echo "|---|---|---|"
+for n in $levels session; do
+  name=$([ $n = session ] && echo session || echo Level$n)
+  s=$(awk -v n=$name '$1 == "software" && $2 == n {print $3}' "$work/all.txt")
+  o=$(awk -v n=$name '$1 == "opengl" && $2 == n {print $3}' "$work/all.txt")
+  label=$([ $n = session ] && echo "**30-level session**" || echo "$name")
+  echo "| $label | $( [ "$s" = failed ] && echo failed || mb "$s") MB | $( [ "$o" = failed ] && echo failed || mb "$o") MB |"
+done
+rm -rf "$work"
