@@ -139,14 +139,15 @@ private:
         return "\nlast trace events:\n" + trace_.tail() + "game output:\n" + (child_ ? child_->log_tail() : "");
     }
 
-    // A click the game missed (a window still mapping, a slow frame) is tried again; one it
-    // took is never repeated.
+    // A click the game missed (a window still mapping) is tried again; one it took is never
+    // repeated. A loaded machine can take seconds to trace a click it took, so the wait before
+    // trying again is long: a second click that lands would be counted twice.
     void click_until_clicked(const e2e::XWindow& w, const e2e::ButtonSpot& spot, const std::string& obj) {
         e2e::Pixel px = e2e::canvas_to_pixel(spot, w.width, w.height);
         for (int attempt = 0; attempt < 5; ++attempt) {
             size_t before = trace_.events().size();
             ASSERT_TRUE(e2e::click(w, px.x, px.y)) << "xdotool could not click";
-            if (trace_.wait_for(event("click", {{"obj", obj}}), 10, before, [&] { return child_->running(); })) return;
+            if (trace_.wait_for(event("click", {{"obj", obj}}), kShort, before, [&] { return child_->running(); })) return;
             ASSERT_FALSE(trace_.find(event("click"), before)) << "the click at " << px.x << "," << px.y << " hit another button"
                                                               << context();
         }
