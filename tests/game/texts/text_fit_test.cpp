@@ -55,6 +55,18 @@ int check_frame(engine::Runtime& rt, engine::Renderer& renderer, const std::stri
     return checked;
 }
 
+// A seeded in-memory game on the source assets, `width` × 720.
+engine::Runtime::Options fit_options(int width) {
+    app::register_all_types();
+    engine::Runtime::Options options;
+    options.assets_root = std::filesystem::path(FORESIGHT_SOURCE_DIR) / "assets";
+    options.in_memory_store = true;
+    options.headless = true;
+    options.platform.seeded = true;
+    options.screen_size = {static_cast<float>(width), 720};
+    return options;
+}
+
 TEST_F(TextFit, EveryPanelTextFitsItsBoxInEveryLanguageAtEveryShape) {
     if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
     for (const Shape& shape : kShapes) {
@@ -63,14 +75,7 @@ TEST_F(TextFit, EveryPanelTextFitsItsBoxInEveryLanguageAtEveryShape) {
         auto renderer = engine::make_sdl_renderer(window);
         for (int language = 1; language <= 8; ++language) {
             std::string where = std::string(kLanguageNames[language]) + " at " + shape.name;
-            app::register_all_types();
-            engine::Runtime::Options options;
-            options.assets_root = std::filesystem::path(FORESIGHT_SOURCE_DIR) / "assets";
-            options.in_memory_store = true;
-            options.headless = true;
-            options.platform.seeded = true;
-            options.screen_size = {static_cast<float>(shape.width), 720};
-            engine::Runtime rt(options);
+            engine::Runtime rt(fit_options(shape.width));
             renderer->use_assets(rt.assets());
             rt.store().write("Index_Language", language);
             bool predicted = false;
@@ -109,14 +114,8 @@ TEST_F(TextFit, StartScreenServiceTextsFitInEveryLanguageAtEveryShape) {
         auto renderer = engine::make_sdl_renderer(window);
         for (int language = 1; language <= 8; ++language) {
             std::string where = std::string(kLanguageNames[language]) + " at " + shape.name;
-            app::register_all_types();
-            engine::Runtime::Options options;
-            options.assets_root = std::filesystem::path(FORESIGHT_SOURCE_DIR) / "assets";
-            options.in_memory_store = true;
-            options.headless = true;
-            options.platform.seeded = true;
+            engine::Runtime::Options options = fit_options(shape.width);
             options.platform.id = engine::PlatformId::Android;
-            options.screen_size = {static_cast<float>(shape.width), 720};
             engine::Runtime rt(options);
             renderer->use_assets(rt.assets());
             rt.store().write("Index_Language", language);
