@@ -8,6 +8,9 @@ build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "install test: FAILED: $*" >&2; exit 1; }
+# The first error of a cmake or cpack log with what follows it (the last lines are only its
+# call stack), e.g. a file that could not be copied and why.
+first_error() { grep -m1 -A6 "CMake Error\|CPack Error" "$1" || tail -5 "$1"; }
 
 # Plays Level 17 (booting through the start screen, as a player does) with the game in $1.
 plays_level17() {
@@ -19,7 +22,7 @@ plays_level17() {
 }
 
 prefix="$tmp/prefix"
-cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || fail "cmake --install: $(tail -3 "$tmp/install.log")"
+cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" 2>&1 || fail "cmake --install: $(first_error "$tmp/install.log")"
 for f in bin/foresight share/foresight/assets/scenes/Level17.json share/applications/io.foresight.Foresight.desktop \
          share/icons/hicolor/scalable/apps/io.foresight.Foresight.svg share/metainfo/io.foresight.Foresight.metainfo.xml; do
   [ -e "$prefix/$f" ] || fail "nothing installed at $f"
@@ -31,7 +34,7 @@ plays_level17 "$prefix/bin/foresight" prefix
 grep -q "$prefix/share/foresight/assets/scenes" "$tmp/out-missing.log" || fail "the installed game looks elsewhere: $(cat "$tmp/out-missing.log")"
 
 (cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/package") > "$tmp/cpack.log" 2>&1 \
-  || fail "cpack: $(tail -5 "$tmp/cpack.log")"
+  || fail "cpack: $(first_error "$tmp/cpack.log")"
 deb=$(ls "$tmp"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 fonts-noto-core; do
