@@ -130,6 +130,7 @@ bool Draws::add_sprite_part(const SpriteRenderer& s, Vec2 at, float w, float h, 
     int whole_w = 0, whole_h = 0;  // the same as the drawn size, give or take a fraction
     const SpritePicture* pic = sprites_.get_part(sprite, w, h, {x0, y0, x1 - x0, y1 - y0}, part, whole_w, whole_h, &s.game_object());
     if (!pic) return false;
+    if (pic->pending) return true;  // being made: this build of the frame is done again
     // Placed as the whole picture would be, pixel for pixel.
     left = std::round(left);
     top = std::round(top);

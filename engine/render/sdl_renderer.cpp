@@ -93,7 +93,7 @@ public:
 
         list_.build(world, screen_);
         sprites_.set_screen(w, h);
-        draws_.build(list_, screen_);
+        build_draws();
         Color bg = list_.background();
         SDL_Color clear{to_byte(bg.r), to_byte(bg.g), to_byte(bg.b), 255};
         size_t kept = offscreen && options_.keep_backdrop ? draw_backdrop(clear, w, h) : 0;
@@ -162,6 +162,19 @@ public:
     }
 
 private:
+    // The frame's draws. Pictures made in the background land first; the pictures the frame
+    // lacks are all asked for in a first build and made side by side (a scene's first frame,
+    // the cards of a panel opening), then the frame is built again with them.
+    void build_draws() {
+        sprites_.begin_frame();
+        sprites_.set_gather(true);
+        draws_.build(list_, screen_);
+        sprites_.set_gather(false);
+        if (!sprites_.wanted()) return;
+        sprites_.wait_wanted();
+        draws_.build(list_, screen_);
+    }
+
     // Two pixels wide, so that an outline reads on any backdrop.
     void draw_debug_lines() {
         const sdl::Space& space = list_.world_space();

@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/visual.h"
 #include "engine/io/assets.h"
+#include "engine/render/sdl_raster_pool.h"
 
 namespace engine::sdl {
 
@@ -43,14 +44,6 @@ bool is_svg(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".svg";
-}
-
-SDL_Surface* rasterise_svg(const std::string& text, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
-    SDL_RWclose(rw);
-    return s;
 }
 
 // The numbers of an attribute of the SVG root tag `tag` (empty when it is absent).
@@ -130,43 +123,15 @@ std::string svg_part(const std::string& text, double scale, const double box[4],
     return text.substr(0, b) + tag + text.substr(e);
 }
 
-// The pixels as ARGB8888, the layout of the frame. The SVG reader's RGBA bytes are swapped in
-// place (a full-screen picture is tens of MB; a converted copy would double that at once).
-// The result is `surface` itself, a view of its pixels, or a converted copy; null on failure.
-SDL_Surface* as_argb(SDL_Surface* surface) {
-    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
-    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface)) {
-        for (int y = 0; y < surface->h; ++y) {
-            Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-            for (int x = 0; x < surface->w; ++x, p += 4) std::swap(p[0], p[2]);
-        }
-        return SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-    }
-    return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-}
-
-// What one pass over an ARGB8888 surface tells: whether every pixel is the first one's
-// colour, and whether every pixel is fully opaque.
-struct PixelScan {
-    bool flat = true, opaque = true;
-    Uint32 first = 0;
-};
-PixelScan scan(const SDL_Surface* s) {
-    PixelScan r;
-    r.first = *static_cast<const Uint32*>(s->pixels);
-    for (int y = 0; y < s->h && (r.flat || r.opaque); ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            r.flat = r.flat && row[x] == r.first;
-            r.opaque = r.opaque && (row[x] >> 24) == 0xFF;
-        }
-    }
-    return r;
-}
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), max_side_(4096) {
+namespace {
+// Pictures made ahead of their first draw stop being made past this much memory.
+constexpr size_t kWarmBudgetBytes = 48u << 20;
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, int threads)
+    : renderer_(renderer), max_side_(4096), pool_(std::make_unique<RasterPool>(threads < 0 ? RasterPool::default_threads() : threads)) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         int limit = std::min(info.max_texture_width, info.max_texture_height);
@@ -180,6 +145,11 @@ SpriteCache::~SpriteCache() { release_all(); }
 static std::string who(const GameObject* user) { return user ? user->path() : std::string("?"); }
 
 void SpriteCache::release_all() {
+    for (auto& [key, p] : pending_) pool_->drop(p.id);
+    pending_.clear();
+    queued_size_.clear();
+    warm_bytes_ = 0;
+    wanted_ = false;
     flat_.clear();
     not_flat_.clear();
     for (auto& [key, e] : entries_)
@@ -198,6 +168,10 @@ void SpriteCache::set_assets(const Assets* assets) {
     assets_ = assets;
 }
 
+void SpriteCache::set_background(bool on) { background_ = on && pool_->threads() > 0; }
+
+void SpriteCache::pause_workers(bool on) { pool_->pause(on); }
+
 const std::pair<const std::string, SpriteCache::Source>* SpriteCache::source_of(const Sprite& sprite, const GameObject* user) {
     if (!assets_ || sprite.path.empty()) return nullptr;
     auto source = sources_.find(sprite.path);
@@ -207,8 +181,7 @@ const std::pair<const std::string, SpriteCache::Source>* SpriteCache::source_of(
         try {
             found.file = assets_->resolve(sprite.path);
         } catch (const AssetError& e) {
-            std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", sprite.path.c_str(), who(user).c_str(), e.what());
-            failed_.insert(sprite.path);
+            report(sprite.path, who(user), e.what());
             return nullptr;
         }
         found.svg = is_svg(found.file);
@@ -218,17 +191,34 @@ const std::pair<const std::string, SpriteCache::Source>* SpriteCache::source_of(
     return &*source;
 }
 
+void SpriteCache::report(std::string_view path, const std::string& user, const std::string& error) {
+    std::string name(path);
+    std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", name.c_str(), user.c_str(), error.c_str());
+    failed_.insert(std::move(name));
+}
+
+int SpriteCache::step_side(float need) const {
+    int fit = 0;
+    if (background_) {
+        // Made without waiting, so a step can be closer to the size: a quarter octave up.
+        fit = static_cast<int>(std::ceil(std::exp2(std::ceil(std::log2(need) * 4 - 1e-3) / 4)));
+    } else {
+        fit = 1 << std::clamp(static_cast<int>(std::ceil(std::log2(need) - 1e-3)), 0, 30);
+        if (fit > 1024) fit = std::max(1024, static_cast<int>(std::ceil(need * 1.25f)));
+    }
+    return std::min(max_side_, fit);
+}
+
 const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const GameObject* user) {
-    const auto* found = source_of(sprite, user);
+    auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
     if (!found) return nullptr;
     const std::string_view path = found->first;
-    const Source* source = &found->second;
-    const std::filesystem::path& file = source->file;
+    Source& source = found->second;
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
-    if (!source->svg) {
+    if (!source.svg) {
         Key own{path, false, 0, 0};
         if (const SpritePicture* p = find(own)) return p;
-        return add(own, file, aspect, user);
+        return add_png(own, source.file, user);
     }
     // Past three screens across, more pixels only fill memory: such a sprite is mostly off
     // the screen, and the few on it are stretched a little.
@@ -241,7 +231,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     Key exact{path, false, side(width), side(height)};
     if (const SpritePicture* p = find(exact)) return p;
-    if (!has_any(path)) return add(exact, file, aspect, user);  // first seen: at its size
+    if (!has_any(path)) return want(exact, source, aspect, user, RasterPriority::Frame);  // first seen: at its size
 
     // A size this sprite has no exact picture for: drawn from a step picture until the size
     // has held for a while (it may be passing through it in a zoom).
@@ -251,10 +241,14 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     else if (s.last_seen + 1 == frame_)
         ++s.frames;
     s.last_seen = frame_;
-    if (s.frames >= kSettleFrames && !settled_this_frame_) {
+    bool exact_queued = false;
+    if (s.frames >= kSettleFrames && background_) {
+        want(exact, source, aspect, user, RasterPriority::Size);  // lands in a later frame
+        exact_queued = true;
+    } else if (s.frames >= kSettleFrames && !settled_this_frame_) {
         settled_this_frame_ = true;
         settling_.erase(exact);
-        return add(exact, file, aspect, user);
+        return want(exact, source, aspect, user, RasterPriority::Frame);
     }
 
     // Any picture of it already big enough serves, up to twice the size (a shrinking sprite
@@ -264,25 +258,35 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     bool wide = sprite.size.x >= sprite.size.y;
     float need = std::clamp(wide ? width : height, static_cast<float>(kMinStepSide), static_cast<float>(max_side_));
     Entry* best = nullptr;
+    Entry* nearest = nullptr;  // the stand-in while a step is made in the background
+    float nearest_off = 0;
     for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path; ++it) {
-        if (it->first.part_w > 0) continue;  // a part is no whole picture
+        if (it->first.part_w > 0 || !usable(it->second)) continue;  // a part is no whole picture
         int have = wide ? it->second.picture.width : it->second.picture.height;
         if (have + 0.5f >= need && have <= 2 * need && (!best || have < (wide ? best->picture.width : best->picture.height)))
             best = &it->second;
+        // Nearest by ratio, a larger one before a smaller one as near.
+        float off = std::abs(std::log2(static_cast<float>(std::max(have, 1)) / need)) - (have + 0.5f >= need ? 0.01f : 0.0f);
+        if (!nearest || off < nearest_off) {
+            nearest = &it->second;
+            nearest_off = off;
+        }
     }
     if (best) {
         best->last_used = frame_;
         return &best->picture;
     }
-    int fit = 1 << std::clamp(static_cast<int>(std::ceil(std::log2(need) - 1e-3)), 0, 30);
-    if (fit > 1024) fit = std::max(1024, static_cast<int>(std::ceil(need * 1.25f)));
-    fit = std::min(max_side_, fit);
+    const int fit = step_side(need);
     Key step{path, true, wide ? fit : 0, wide ? 0 : fit};
     if (const SpritePicture* p = find(step)) return p;
-    return add(step, file, aspect, user);
+    if (!background_) return want(step, source, aspect, user, RasterPriority::Frame);
+    if (!exact_queued) want(step, source, aspect, user, RasterPriority::Size);
+    if (!nearest) return want(step, source, aspect, user, RasterPriority::Frame);
+    nearest->last_used = frame_;
+    return &nearest->picture;
 }
 
-const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, float height, SDL_Rect want, SDL_Rect& part,
+const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, float height, SDL_Rect want_rect, SDL_Rect& part,
                                           int& whole_w, int& whole_h, const GameObject* user) {
     auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
     if (!found || !found->second.svg || flat_.count(sprite.path)) return nullptr;
@@ -291,10 +295,10 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     // Past three screens the whole picture is made smaller and stretched; that stays so.
     if (screen_side_ <= 0 || std::max(width, height) > 3.0f * screen_side_) return nullptr;
     if (!src.root_read) {
-        std::ifstream in(src.file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        std::shared_ptr<const std::string> text = text_of(src, error);
         src.root_read = true;
-        src.root_ok = svg_root(text, src.root_w, src.root_h, src.box);
+        src.root_ok = text && svg_root(*text, src.root_w, src.root_h, src.box);
     }
     if (!src.root_ok) return nullptr;
     const int w = std::clamp(static_cast<int>(std::lround(width)), 1, max_side_);
@@ -313,10 +317,10 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     const double scale = static_cast<double>(reader) * (src.root_w / src.box[2]);  // pixels a view-box unit
     // What is wanted, in the whole picture's pixels.
     const float kx = static_cast<float>(whole_w) / width, ky = static_cast<float>(whole_h) / height;
-    int wx0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(want.x) * kx)));
-    int wy0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(want.y) * ky)));
-    int wx1 = std::min(whole_w, static_cast<int>(std::ceil(static_cast<float>(want.x + want.w) * kx)));
-    int wy1 = std::min(whole_h, static_cast<int>(std::ceil(static_cast<float>(want.y + want.h) * ky)));
+    int wx0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(want_rect.x) * kx)));
+    int wy0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(want_rect.y) * ky)));
+    int wx1 = std::min(whole_w, static_cast<int>(std::ceil(static_cast<float>(want_rect.x + want_rect.w) * kx)));
+    int wy1 = std::min(whole_h, static_cast<int>(std::ceil(static_cast<float>(want_rect.y + want_rect.h) * ky)));
     if (wx1 <= wx0 || wy1 <= wy0) return nullptr;
     // A part already made that holds it.
     for (auto it = entries_.lower_bound(Key{path, false, w, h}); it != entries_.end() && it->first.path == path; ++it) {
@@ -324,8 +328,28 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
         if (k.step || k.width != w || k.height != h) break;
         if (k.part_w > 0 && k.part_x <= wx0 && k.part_y <= wy0 && k.part_x + k.part_w >= wx1 && k.part_y + k.part_h >= wy1) {
             it->second.last_used = frame_;
+            it->second.drawn = true;
             part = {k.part_x, k.part_y, k.part_w, k.part_h};
             return &it->second.picture;
+        }
+    }
+    // One asked for this frame and still being made.
+    static const SpritePicture kPending = [] {
+        SpritePicture p;
+        p.pending = true;
+        return p;
+    }();
+    for (auto it = pending_.lower_bound(Key{path, false, w, h}); it != pending_.end() && it->first.path == path; ++it) {
+        const Key& k = it->first;
+        if (k.step || k.width != w || k.height != h) break;
+        if (k.part_w > 0 && k.part_x <= wx0 && k.part_y <= wy0 && k.part_x + k.part_w >= wx1 && k.part_y + k.part_h >= wy1) {
+            if (gather_) {
+                wanted_ = true;
+                return &kPending;
+            }
+            const SpritePicture* p = land(it, true);
+            if (p) part = {k.part_x, k.part_y, k.part_w, k.part_h};
+            return p;
         }
     }
     // A new part only once the size has held (as for a whole picture: a zoom passes through
@@ -350,14 +374,15 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     int x1 = std::min(whole_w, (wx1 + mx + kGrid - 1) / kGrid * kGrid);
     int y1 = std::min(whole_h, (wy1 + my + kGrid - 1) / kGrid * kGrid);
     if (x1 <= x0 || y1 <= y0 || x1 - x0 > max_side_ || y1 - y0 > max_side_) return nullptr;
-    std::ifstream in(src.file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    part_text_ = svg_part(text, scale, src.box, x0, y0, x1 - x0, y1 - y0);
-    if (part_text_.empty()) return nullptr;
+    std::string error;
+    std::shared_ptr<const std::string> text = text_of(src, error);
+    if (!text) return nullptr;
+    auto part_text = std::make_shared<const std::string>(svg_part(*text, scale, src.box, x0, y0, x1 - x0, y1 - y0));
+    if (part_text->empty()) return nullptr;
     Key key{path, false, w, h, x0, y0, x1 - x0, y1 - y0};
-    const SpritePicture* p = add(key, src.file, aspect, user);
-    part_text_.clear();
+    const SpritePicture* p = want(key, src, aspect, user, RasterPriority::Frame, std::move(part_text));
     part = {x0, y0, x1 - x0, y1 - y0};
+    if (!p && gather_ && pending_.count(key)) return &kPending;
     return p;
 }
 
@@ -365,50 +390,79 @@ const SpritePicture* SpriteCache::find(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
     it->second.last_used = frame_;
+    if (!it->second.drawn) {
+        it->second.drawn = true;
+        warm_bytes_ -= std::min(warm_bytes_, bytes_of(it->second.picture));
+    }
     return &it->second.picture;
 }
 
 bool SpriteCache::has_any(std::string_view path) const {
-    auto it = entries_.lower_bound(Key{path, false, 0, 0});
-    return it != entries_.end() && it->first.path == path;
+    for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path; ++it)
+        if (usable(it->second)) return true;
+    return false;
 }
 
-const SpritePicture* SpriteCache::add(const Key& key, const std::filesystem::path& file, float aspect, const GameObject* user) {
-    std::string error;
-    SpritePicture picture;
-    if (!load(file, key, aspect, picture, error)) {
-        std::string path(key.path);
-        std::fprintf(stderr, "RENDER: cannot draw sprite '%s' of '%s': %s\n", path.c_str(), who(user).c_str(), error.c_str());
-        failed_.insert(path);
+bool SpriteCache::pending_for(std::string_view path) const {
+    auto it = pending_.lower_bound(Key{path, false, 0, 0});
+    return it != pending_.end() && it->first.path == path;
+}
+
+std::shared_ptr<const std::string> SpriteCache::text_of(Source& src, std::string& error) {
+    if (auto text = src.text.lock()) return text;
+    if (!std::filesystem::is_regular_file(src.file)) {
+        error = "no file " + src.file.string();
         return nullptr;
     }
-    // The sizes of this sprite not drawn since last frame are replaced by this one.
-    for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); it != entries_.end() && it->first.path == key.path;) {
-        if (it->second.last_used + 1 < frame_)
-            it = release(it);
-        else
-            ++it;
+    std::ifstream in(src.file, std::ios::binary);
+    auto text = std::make_shared<const std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The SVG reader leaks on text it cannot parse at all; such a file is plainly no SVG.
+    if (text->find("<svg") == std::string::npos) {
+        error = src.file.string() + " is not an SVG file (no <svg> element)";
+        return nullptr;
     }
-    Entry& e = entries_[key];
-    e = {picture, frame_};
-    bytes_ += bytes_of(picture);
-    return &e.picture;
+    src.text = text;
+    return text;
 }
 
-bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error) {
-    if (!std::filesystem::is_regular_file(file)) {
-        error = "no file " + file.string();
-        return false;
-    }
-    SDL_Surface* surface = nullptr;
-    if (is_svg(file)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // The SVG reader leaks on text it cannot parse at all; such a file is plainly no SVG.
-        if (text.find("<svg") == std::string::npos) {
-            error = file.string() + " is not an SVG file (no <svg> element)";
-            return false;
+const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect, const GameObject* user, RasterPriority priority,
+                                       std::shared_ptr<const std::string> text) {
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        Pending& p = it->second;
+        if (priority < p.priority) {
+            pool_->raise(p.id, priority);
+            p.priority = priority;
+            warm_bytes_ -= std::min(warm_bytes_, p.warm_bytes);
+            p.warm_bytes = 0;
         }
+        if (priority != RasterPriority::Frame) return nullptr;
+        if (gather_) {
+            wanted_ = true;
+            return nullptr;
+        }
+        return land(it, true);
+    }
+    // A file of one colour is a fill at any size: nothing to rasterise.
+    if (key.part_w == 0) {
+        if (auto flat = flat_.find(key.path); flat != flat_.end()) {
+            SpritePicture out = flat->second;
+            out.width = key.width > 0 ? key.width : out.width;
+            out.height = key.height > 0 ? key.height : out.height;
+            return add(key, out, priority != RasterPriority::Warm);
+        }
+    }
+    std::string error;
+    if (!text) text = text_of(src, error);
+    if (!text) {
+        report(key.path, who(user), error);
+        return nullptr;
+    }
+    RasterTask task;
+    task.svg = std::move(text);
+    if (key.part_w > 0) {
+        task.width = key.part_w;
+        task.height = key.part_h;
+    } else {
         // The SVG reader keeps the file's shape, fitting it inside the size asked for; a
         // sprite drawn stretched gets the side it is stretched along, so the picture covers
         // the drawn size and is only ever shrunk to it, never blown up.
@@ -419,51 +473,144 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
             else
                 fit_w = 0;
         }
-        if (key.part_w > 0) {
-            surface = rasterise_svg(part_text_, key.part_w, key.part_h);
-        } else if (const SpritePicture* flat = flat_svg(std::string(key.path), text, fit_w, fit_h, aspect)) {
-            out = *flat;
+        task.width = fit_w;
+        task.height = fit_h;
+        // A large picture is first made small to see whether it is of one colour (a veil is
+        // then a fill at every size, never rasterised large); a small one tells by itself.
+        float w = static_cast<float>(fit_w), h = static_cast<float>(fit_h);
+        if (aspect > 0 && w <= 0) w = h * aspect;
+        if (aspect > 0 && h <= 0) h = w / aspect;
+        if (!not_flat_.count(key.path) && w * h > static_cast<float>(kProbeArea)) {
+            task.probe_width = w >= h ? kProbeSide : 0;
+            task.probe_height = w >= h ? 0 : kProbeSide;
+        }
+    }
+    Pending p{pool_->submit(std::move(task), priority), priority, who(user), 0};
+    if (priority == RasterPriority::Warm) {
+        p.warm_bytes = static_cast<size_t>(std::max(1, key.part_w > 0 ? key.part_w : key.width)) *
+                       static_cast<size_t>(std::max(1, key.part_w > 0 ? key.part_h : key.height)) * 4;
+        warm_bytes_ += p.warm_bytes;
+    }
+    auto it = pending_.emplace(key, std::move(p)).first;
+    if (priority == RasterPriority::Size) {
+        // The newest size of a sprite is the one wanted: one still queued goes.
+        auto [queued, fresh] = queued_size_.try_emplace(key.path, key);
+        if (!fresh && ((queued->second < key) || (key < queued->second))) {
+            if (auto old = pending_.find(queued->second); old != pending_.end() && pool_->cancel(old->second.id)) pending_.erase(old);
+            queued->second = key;
+        }
+    }
+    if (priority != RasterPriority::Frame) return nullptr;
+    if (gather_) {
+        wanted_ = true;
+        return nullptr;
+    }
+    return land(it, true);
+}
+
+const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool block) {
+    Raster raster;
+    if (block)
+        raster = pool_->wait(it->second.id);
+    else if (!pool_->take(it->second.id, raster))
+        return nullptr;
+    const Key key = it->first;
+    const Pending pending = std::move(it->second);
+    pending_.erase(it);
+    if (auto q = queued_size_.find(key.path); q != queued_size_.end() && !(q->second < key) && !(key < q->second)) queued_size_.erase(q);
+    warm_bytes_ -= std::min(warm_bytes_, pending.warm_bytes);
+    rasterised_pixels_ += raster.pixels;
+    if (raster.on_waiting_thread) main_thread_pixels_ += raster.pixels;
+    if (!raster.error.empty()) {
+        auto src = sources_.find(std::string(key.path));
+        report(key.path, pending.user, (src != sources_.end() ? src->second.file.string() + " " : std::string()) + raster.error);
+        return nullptr;
+    }
+    if (key.part_w == 0 && raster.probed) {
+        if (raster.probe_flat) {
+            SpritePicture flat;
+            flat.flat = true;
+            flat.opaque = raster.opaque;
+            flat.width = raster.width;
+            flat.height = raster.height;
+            const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
+            for (int i = 0; i < 4; ++i) flat.colour[i] = static_cast<float>((raster.first >> shifts[i]) & 0xFF) / 255;
+            SpritePicture out = flat_[std::string(key.path)] = flat;
             out.width = key.width > 0 ? key.width : out.width;
             out.height = key.height > 0 ? key.height : out.height;
-            return true;
-        } else {
-            surface = rasterise_svg(text, fit_w, fit_h);
+            return add(key, out, pending.priority != RasterPriority::Warm);
         }
-    } else {
-        surface = IMG_Load(file.string().c_str());
+        not_flat_.emplace(key.path);
     }
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
-        error = file.string() + (surface ? " has no drawable area" : std::string(" cannot be read: ") + IMG_GetError());
-        if (surface) SDL_FreeSurface(surface);
-        return false;
+    SpritePicture picture;
+    std::string error;
+    if (!picture_of(raster, picture, error)) {
+        report(key.path, pending.user, error);
+        return nullptr;
     }
-    // In the frame's own layout, so SDL blends it on its fast path; an opaque picture goes in
-    // without its alpha byte, so that even a faded copy of it takes the fast path; a picture
-    // of one colour (a veil, a night sky) needs no texture at all.
-    SDL_Surface* argb = as_argb(surface);
-    auto free_surfaces = [&] {
-        if (argb && argb != surface) SDL_FreeSurface(argb);
-        SDL_FreeSurface(surface);
-    };
-    if (!argb) {
-        error = std::string("cannot convert pixels: ") + SDL_GetError();
-        free_surfaces();
-        return false;
+    return add(key, picture, pending.priority != RasterPriority::Warm);
+}
+
+const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& picture, bool drawn) {
+    // The sizes of this sprite not drawn since last frame are replaced by this one (a picture
+    // made ahead replaces nothing).
+    for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); drawn && it != entries_.end() && it->first.path == key.path;) {
+        if (it->second.last_used + 1 < frame_ && it->second.drawn)
+            it = release(it);
+        else
+            ++it;
     }
+    auto [it, fresh] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    if (!fresh) {
+        // Landed twice (asked again after its first was released): keep the newer.
+        if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+        bytes_ -= bytes_of(e.picture);
+        if (!e.drawn) warm_bytes_ -= std::min(warm_bytes_, bytes_of(e.picture));
+    }
+    e = {picture, frame_, drawn};
+    bytes_ += bytes_of(picture);
+    if (!drawn) warm_bytes_ += bytes_of(picture);
+    return &e.picture;
+}
+
+const SpritePicture* SpriteCache::add_png(const Key& key, const std::filesystem::path& file, const GameObject* user) {
+    if (!std::filesystem::is_regular_file(file)) {
+        report(key.path, who(user), "no file " + file.string());
+        return nullptr;
+    }
+    Raster raster = from_surface(IMG_Load(file.string().c_str()));
+    rasterised_pixels_ += raster.pixels;
+    main_thread_pixels_ += raster.pixels;
+    SpritePicture picture;
+    std::string error = raster.error.empty() ? std::string() : file.string() + " " + raster.error;
+    if (!error.empty() || !picture_of(raster, picture, error)) {
+        report(key.path, who(user), error);
+        return nullptr;
+    }
+    return add(key, picture, true);
+}
+
+// In the frame's own layout, so SDL blends it on its fast path; an opaque picture goes in
+// without its alpha byte, so that even a faded copy of it takes the fast path; a picture of
+// one colour (a veil, a night sky) needs no texture at all.
+bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& error) {
     out = {};
-    out.width = argb->w;
-    out.height = argb->h;
-    PixelScan pixels = scan(argb);
-    rasterised_pixels_ += static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
-    if (pixels.flat) {
-        free_surfaces();
+    out.width = raster.width;
+    out.height = raster.height;
+    if (raster.flat) {
         out.flat = true;
         const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
-        for (int i = 0; i < 4; ++i) out.colour[i] = static_cast<float>((pixels.first >> shifts[i]) & 0xFF) / 255;
-        out.opaque = pixels.opaque;
+        for (int i = 0; i < 4; ++i) out.colour[i] = static_cast<float>((raster.first >> shifts[i]) & 0xFF) / 255;
+        out.opaque = raster.opaque;
         return true;
     }
-    bool opaque = pixels.opaque;
+    SDL_Surface* argb = raster.surface;
+    if (!argb) {
+        error = "no pixels";
+        return false;
+    }
+    bool opaque = raster.opaque;
     // In software a streaming texture is the same picture in memory, and its pixels can be read
     // back to turn it (sdl_turns.h); elsewhere streaming would keep a second copy.
     SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
@@ -476,7 +623,7 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
         opaque = false;
         t = SDL_CreateTextureFromSurface(renderer_, argb);
     }
-    free_surfaces();
+    raster = Raster();  // the pixels are in the texture now
     out.texture = t;
     out.opaque = opaque;
     if (!t) {
@@ -488,42 +635,53 @@ bool SpriteCache::load(const std::filesystem::path& file, const Key& key, float 
     return true;
 }
 
-const SpritePicture* SpriteCache::flat_svg(const std::string& path, const std::string& text, int fit_w, int fit_h, float aspect) {
-    if (auto it = flat_.find(path); it != flat_.end()) return &it->second;
-    if (not_flat_.count(path)) return nullptr;
-    // Too small to be worth a probe: the picture itself tells.
-    float w = static_cast<float>(fit_w), h = static_cast<float>(fit_h);
-    if (aspect > 0 && w <= 0) w = h * aspect;
-    if (aspect > 0 && h <= 0) h = w / aspect;
-    if (w * h <= static_cast<float>(kProbeArea)) return nullptr;
-    bool wide = w >= h;
-    SDL_Surface* surface = rasterise_svg(text, wide ? kProbeSide : 0, wide ? 0 : kProbeSide);
-    SDL_Surface* argb = surface && surface->w > 0 && surface->h > 0 ? as_argb(surface) : nullptr;
-    bool flat = false;
-    SpritePicture picture;
-    if (argb) {
-        rasterised_pixels_ += static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
-        PixelScan pixels = scan(argb);
-        flat = pixels.flat;
-        picture.flat = true;
-        picture.opaque = pixels.opaque;
-        picture.width = argb->w;
-        picture.height = argb->h;
-        const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
-        for (int i = 0; i < 4; ++i) picture.colour[i] = static_cast<float>((pixels.first >> shifts[i]) & 0xFF) / 255;
+void SpriteCache::begin_frame() {
+    wanted_ = false;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        auto next = std::next(it);
+        if (it->second.priority != RasterPriority::Frame) land(it, false);
+        it = next;
     }
-    if (argb && argb != surface) SDL_FreeSurface(argb);
-    if (surface) SDL_FreeSurface(surface);
-    if (!flat) {
-        not_flat_.insert(path);
-        return nullptr;
-    }
-    return &(flat_[path] = picture);
 }
+
+void SpriteCache::wait_wanted() {
+    wanted_ = false;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        auto next = std::next(it);
+        if (it->second.priority == RasterPriority::Frame) land(it, true);
+        it = next;
+    }
+}
+
+void SpriteCache::finish(bool help) {
+    wanted_ = false;
+    if (!help) pool_->wait_idle();
+    while (!pending_.empty()) land(pending_.begin(), true);
+}
+
+void SpriteCache::warm(const Sprite& sprite, float width, float height, const GameObject* user) {
+    if (pool_->threads() == 0 || warm_bytes_ >= kWarmBudgetBytes || !(width >= 1) || !(height >= 1)) return;
+    auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
+    if (!found || !found->second.svg) return;  // a PNG loads once, quickly, when drawn
+    const std::string_view path = found->first;
+    if (pending_for(path)) return;
+    for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path; ++it) return;
+    float longest = std::max(width, height);
+    if (screen_side_ > 0 && longest > 3.0f * screen_side_) {
+        float fit = 3.0f * screen_side_ / longest;
+        width *= fit;
+        height *= fit;
+    }
+    auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
+    float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
+    want(Key{path, false, side(width), side(height)}, found->second, aspect, user, RasterPriority::Warm);
+}
+
 
 std::map<SpriteCache::Key, SpriteCache::Entry>::iterator SpriteCache::release(std::map<Key, Entry>::iterator it) {
     if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
     bytes_ -= bytes_of(it->second.picture);
+    if (!it->second.drawn) warm_bytes_ -= std::min(warm_bytes_, bytes_of(it->second.picture));
     ++released_;
     return entries_.erase(it);
 }

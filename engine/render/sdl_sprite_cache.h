@@ -11,11 +11,17 @@
 //   minute, or after five seconds while all of them together are over a budget (a scene left
 //   behind), so memory follows what is on screen. No picture is made more than three screens
 //   across.
+// - Pictures are rasterised by a small pool of threads (sdl_raster_pool.h); textures are made
+//   here, on the main thread. A frame that lacks several pictures asks for all of them
+//   before it waits (set_gather), so they are made side by side; with background sizes on, a
+//   sprite already drawn gets a new size without waiting: the nearest picture it has is
+//   stretched meanwhile. Pictures of sprites not drawn yet can be made ahead (warm).
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +41,10 @@ struct Sprite;
 
 namespace engine::sdl {
 
+class RasterPool;
+struct Raster;
+enum class RasterPriority;
+
 struct SpritePicture {
     SDL_Texture* texture = nullptr;  // null for a flat picture
     int width = 0, height = 0;       // pixels
@@ -43,6 +53,8 @@ struct SpritePicture {
     // renderer fills the rectangle with `colour` instead.
     bool flat = false;
     float colour[4] = {1, 1, 1, 1};
+    // Asked for and not made yet (gathering): nothing to draw this time round.
+    bool pending = false;
 };
 
 class SpriteCache {
@@ -50,7 +62,9 @@ public:
     // Frames in a row a sprite is drawn at one size before it gets an exact picture.
     static constexpr unsigned kSettleFrames = 8;
 
-    explicit SpriteCache(SDL_Renderer* renderer);
+    // `threads`: rasteriser threads (-1: RasterPool::default_threads(); 0: every picture is
+    // made on the thread that asks for it, when it asks).
+    explicit SpriteCache(SDL_Renderer* renderer, int threads = -1);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -78,8 +92,43 @@ public:
     // longer side); 0 × 0 (the start): no bound but the renderer's.
     void set_screen(int width, int height) { screen_side_ = static_cast<float>(std::max(width, height)); }
 
+    // Called once a frame before anything is drawn; lands the pictures made in the
+    // background since the last frame.
+    void begin_frame();
     // Called once a frame; releases textures not drawn for a while.
     void end_frame();
+
+    // While gathering, get() and get_part() ask for a picture the cache lacks and return null
+    // (get_part: a picture marked `pending`) instead of waiting; wait_wanted() then waits for
+    // all of them at once, made side by side, and the frame is built again. Off: each picture
+    // is waited for when asked (the same pixels either way).
+    void set_gather(bool on) { gather_ = on; }
+    bool wanted() const { return wanted_; }
+    void wait_wanted();
+
+    // On: a sprite that has a picture gets a new size (a settled zoom, an octave step) in the
+    // background, drawn from its nearest picture, stretched, until the new one lands; a newer
+    // size of it takes the place of one still queued. Off (the default, and for anything
+    // compared pixel by pixel): the frame waits, so what is drawn depends only on the frames.
+    // Needs worker threads.
+    void set_background(bool on);
+    bool background() const { return background_; }
+
+    // Makes the picture `sprite` would be drawn with at `width` × `height`, in the background
+    // behind everything a frame asks for, if the sprite has none yet; kept, within a budget,
+    // until it is first drawn or released. `user` names the object for an error. Needs worker
+    // threads (none: nothing is made ahead).
+    void warm(const Sprite& sprite, float width, float height, const GameObject* user);
+    // Blocks until every picture asked for is made, and lands them (captures that must not
+    // depend on timing, tests). `help`: this thread rasterises too; else it leaves all to the
+    // worker threads (which must not be paused).
+    void finish(bool help = true);
+    // Pixels rasterised on the thread using the cache (a picture waited for, a PNG), so far.
+    size_t main_thread_pixels() const { return main_thread_pixels_; }
+    // Pictures asked for and not landed yet.
+    size_t pending() const { return pending_.size(); }
+    // Tests: while paused the worker threads start nothing new.
+    void pause_workers(bool on);
     size_t size() const { return entries_.size(); }
     // Counts textures released so far: a change means an old texture's address may be reused.
     unsigned released() const { return released_; }
@@ -105,21 +154,46 @@ private:
     struct Entry {
         SpritePicture picture;
         unsigned last_used;
+        bool drawn = true;  // false: made ahead (warm) and not drawn yet
+    };
+    // A picture asked of the pool.
+    struct Pending {
+        unsigned long long id;
+        RasterPriority priority;
+        std::string user;  // who asked, for an error message
+        size_t warm_bytes = 0;  // counted against the warm-up budget until it lands
     };
     struct Settling {
         unsigned frames, last_seen;
     };
+    struct Source;
     const SpritePicture* find(const Key& key);
-    // `aspect`: the sprite's width over its height, the file's shape.
-    const SpritePicture* add(const Key& key, const std::filesystem::path& file, float aspect, const GameObject* user);
+    // Asks for the picture `key` of `src` at `priority`; `aspect` is the sprite's width over
+    // its height, the file's shape; `text`, when given, is the SVG to rasterise (a part).
+    // Returns it when it is there or was waited for (a frame's own, not gathering); null
+    // while it is being made or when it cannot be.
+    const SpritePicture* want(const Key& key, Source& src, float aspect, const GameObject* user, RasterPriority priority,
+                              std::shared_ptr<const std::string> text = nullptr);
+    // Lands a pending picture: waits for it (`block`) or only when it is done; its texture is
+    // made here. Null when not done, or when it failed (reported once).
+    const SpritePicture* land(std::map<Key, Pending>::iterator it, bool block);
+    // Adds a made picture as `key` (drawn: a frame's own, not made ahead).
+    const SpritePicture* add(const Key& key, const SpritePicture& picture, bool drawn);
+    const SpritePicture* add_png(const Key& key, const std::filesystem::path& file, const GameObject* user);
+    bool picture_of(Raster& raster, SpritePicture& out, std::string& error);
+    void report(std::string_view path, const std::string& user, const std::string& error);
+    // Whether `path` has a picture that may stand in for another size (one made ahead only
+    // with background sizes on, so that what a frame draws never depends on timing).
     bool has_any(std::string_view path) const;
-    bool load(const std::filesystem::path& file, const Key& key, float aspect, SpritePicture& out, std::string& error);
-    // The fill an SVG of one colour is drawn as, found from a small raster of it (kept for
-    // the file, so it is never rasterised large); null when it is not flat or too small to
-    // be worth the look.
-    const SpritePicture* flat_svg(const std::string& path, const std::string& text, int fit_w, int fit_h, float aspect);
+    bool usable(const Entry& e) const { return e.drawn || background_; }
+    bool pending_for(std::string_view path) const;
+    // The SVG text of `src`, shared with tasks still using it; null when it cannot be read
+    // (`error` says why).
+    std::shared_ptr<const std::string> text_of(Source& src, std::string& error);
     void release_all();
     std::map<Key, Entry>::iterator release(std::map<Key, Entry>::iterator it);
+    // The size `need` (pixels along the sprite's longer side) of a step picture.
+    int step_side(float need) const;
 
     SDL_Renderer* renderer_;
     const Assets* assets_ = nullptr;
@@ -132,11 +206,12 @@ private:
     bool settled_this_frame_ = false;  // at most one exact picture a frame while things settle
     std::map<Key, Entry> entries_;
     std::map<Key, Settling> settling_;  // exact sizes drawn lately that have no picture yet
-    std::set<std::string> failed_;
+    std::set<std::string, std::less<>> failed_;
     // Each sprite path as resolved in the assets, once.
     struct Source {
         std::filesystem::path file;
         bool svg = false;
+        std::weak_ptr<const std::string> text;  // while a task holds it
         // The SVG root's plain size and view box, read when it is first drawn in parts.
         bool root_read = false, root_ok = false;
         double root_w = 0, root_h = 0, box[4] = {};
@@ -145,10 +220,17 @@ private:
     // The sprite's path as resolved (null: it cannot be read); the map's own entry, whose key
     // the cache keys view.
     const std::pair<const std::string, Source>* source_of(const Sprite& sprite, const GameObject* user);
-    std::string part_text_;           // the SVG of the part being loaded
-    std::map<std::string, SpritePicture> flat_;  // SVGs of one colour, by path
-    std::set<std::string> not_flat_;
+    std::map<std::string, SpritePicture, std::less<>> flat_;  // SVGs of one colour, by path
+    std::set<std::string, std::less<>> not_flat_;
     size_t rasterised_pixels_ = 0;
+    size_t main_thread_pixels_ = 0;
+
+    std::unique_ptr<RasterPool> pool_;
+    std::map<Key, Pending> pending_;
+    // The new size of each sprite queued in the background; a newer one takes its place.
+    std::map<std::string_view, Key> queued_size_;
+    bool gather_ = false, wanted_ = false, background_ = false;
+    size_t warm_bytes_ = 0;  // pictures made ahead and not drawn yet, and those on the way
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,259 @@
+#include "engine/render/sdl_raster_pool.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_Surface* rasterise_svg(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// The pixels as ARGB8888, the layout of the frame. The SVG reader's RGBA bytes are swapped in
+// place (a full-screen picture is tens of MB; a converted copy would double that at once).
+// The result is `surface` itself, a view of its pixels, or a converted copy; null on failure.
+SDL_Surface* as_argb(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface)) {
+        for (int y = 0; y < surface->h; ++y) {
+            Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x, p += 4) std::swap(p[0], p[2]);
+        }
+        return SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    }
+    return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+void scan(const SDL_Surface* s, Raster& r) {
+    r.flat = r.opaque = true;
+    r.first = *static_cast<const Uint32*>(s->pixels);
+    for (int y = 0; y < s->h && (r.flat || r.opaque); ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            r.flat = r.flat && row[x] == r.first;
+            r.opaque = r.opaque && (row[x] >> 24) == 0xFF;
+        }
+    }
+}
+
+void free_surfaces(Raster& r) {
+    if (r.surface) SDL_FreeSurface(r.surface);
+    if (r.base && r.base != r.surface) SDL_FreeSurface(r.base);
+    r.surface = r.base = nullptr;
+}
+
+}  // namespace
+
+Raster::Raster(Raster&& o) noexcept { *this = std::move(o); }
+
+Raster& Raster::operator=(Raster&& o) noexcept {
+    if (this == &o) return *this;
+    free_surfaces(*this);
+    surface = std::exchange(o.surface, nullptr);
+    base = std::exchange(o.base, nullptr);
+    flat = o.flat;
+    opaque = o.opaque;
+    first = o.first;
+    width = o.width;
+    height = o.height;
+    probed = o.probed;
+    probe_flat = o.probe_flat;
+    pixels = o.pixels;
+    on_waiting_thread = o.on_waiting_thread;
+    error = std::move(o.error);
+    return *this;
+}
+
+Raster::~Raster() { free_surfaces(*this); }
+
+Raster from_surface(SDL_Surface* surface) {
+    Raster r;
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        r.error = surface ? "has no drawable area" : std::string("cannot be read: ") + IMG_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        return r;
+    }
+    SDL_Surface* argb = as_argb(surface);
+    if (!argb) {
+        r.error = std::string("cannot convert pixels: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return r;
+    }
+    r.surface = argb;
+    r.base = surface;
+    r.width = argb->w;
+    r.height = argb->h;
+    r.pixels = static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
+    scan(argb, r);
+    return r;
+}
+
+Raster rasterise(const RasterTask& task) {
+    const std::string& text = task.svg ? *task.svg : std::string();
+    size_t probe_pixels = 0;
+    bool probed = false;
+    if (task.probe_width > 0 || task.probe_height > 0) {
+        Raster probe = from_surface(rasterise_svg(text, task.probe_width, task.probe_height));
+        if (probe.error.empty()) {
+            probed = true;
+            probe_pixels = probe.pixels;
+            if (probe.flat) {
+                free_surfaces(probe);
+                probe.probed = probe.probe_flat = true;
+                return probe;
+            }
+        }
+    }
+    Raster r = from_surface(rasterise_svg(text, task.width, task.height));
+    r.pixels += probe_pixels;
+    r.probed = probed;
+    if (r.flat) free_surfaces(r);  // a fill: no pixels kept
+    return r;
+}
+
+int RasterPool::default_threads() {
+    int cores = SDL_GetCPUCount();
+    return std::clamp(cores - 1, 0, 4);
+}
+
+RasterPool::RasterPool(int threads) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+}
+
+RasterPool::~RasterPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    work_ready_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+RasterPool::Id RasterPool::submit(RasterTask task, RasterPriority priority) {
+    Id id;
+    {
+        std::lock_guard lock(mutex_);
+        id = next_++;
+        queue_.push_back({id, priority, std::move(task)});
+    }
+    work_ready_.notify_one();
+    return id;
+}
+
+void RasterPool::raise(Id id, RasterPriority priority) {
+    std::lock_guard lock(mutex_);
+    for (Queued& q : queue_)
+        if (q.id == id && priority < q.priority) q.priority = priority;
+}
+
+bool RasterPool::cancel(Id id) {
+    std::lock_guard lock(mutex_);
+    auto q = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& x) { return x.id == id; });
+    if (q == queue_.end()) return false;
+    queue_.erase(q);
+    return true;
+}
+
+void RasterPool::drop(Id id) {
+    if (cancel(id)) return;
+    std::lock_guard lock(mutex_);
+    if (auto r = running_.find(id); r != running_.end()) r->second = true;
+    done_results_.erase(id);
+}
+
+void RasterPool::pause(bool on) {
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = on;
+    }
+    work_ready_.notify_all();
+}
+
+bool RasterPool::take(Id id, Raster& out) {
+    std::lock_guard lock(mutex_);
+    auto it = done_results_.find(id);
+    if (it == done_results_.end()) return false;
+    out = std::move(it->second);
+    done_results_.erase(it);
+    return true;
+}
+
+std::deque<RasterPool::Queued>::iterator RasterPool::best(RasterPriority limit) {
+    auto pick = queue_.end();
+    for (auto it = queue_.begin(); it != queue_.end(); ++it)
+        if (it->priority <= limit && (pick == queue_.end() || it->priority < pick->priority)) pick = it;
+    return pick;
+}
+
+bool RasterPool::run_one(std::unique_lock<std::mutex>& lock, RasterPriority limit, bool waiting) {
+    auto pick = best(limit);
+    if (pick == queue_.end()) return false;
+    Queued q = std::move(*pick);
+    queue_.erase(pick);
+    running_[q.id] = false;
+    lock.unlock();
+    Raster r = rasterise(q.task);
+    r.on_waiting_thread = waiting;
+    q.task.svg.reset();  // off the lock: the last owner of a text frees it
+    lock.lock();
+    auto run = running_.find(q.id);
+    if (!run->second) done_results_[q.id] = std::move(r);
+    running_.erase(run);
+    lock.unlock();
+    done_.notify_all();
+    lock.lock();
+    return true;
+}
+
+void RasterPool::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        work_ready_.wait(lock, [&] { return stopping_ || (!paused_ && !queue_.empty()); });
+        if (stopping_) return;
+        run_one(lock, RasterPriority::Warm, false);
+    }
+}
+
+Raster RasterPool::wait(Id id) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        if (auto it = done_results_.find(id); it != done_results_.end()) {
+            Raster out = std::move(it->second);
+            done_results_.erase(it);
+            return out;
+        }
+        auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& x) { return x.id == id; });
+        if (queued != queue_.end()) {
+            // Waited for: it runs now, here if no worker is free first.
+            queued->priority = RasterPriority::Frame;
+            if (!run_one(lock, RasterPriority::Frame, true)) done_.wait(lock);
+            continue;
+        }
+        if (running_.count(id) == 0) {
+            Raster unknown;
+            unknown.error = "no such picture task";
+            return unknown;
+        }
+        // A worker has it: help with the frame's other pictures meanwhile.
+        if (!run_one(lock, RasterPriority::Frame, true)) done_.wait(lock);
+    }
+}
+
+void RasterPool::wait_idle() {
+    std::unique_lock lock(mutex_);
+    if (workers_.empty()) return;
+    done_.wait(lock, [&] { return queue_.empty() && running_.empty(); });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,200 @@
+// Pictures made by the rasteriser threads: side by side they are the same pixels as one by
+// one; a new size never waits and the newest size wins; pictures made ahead cost the first
+// draw nothing; a file that cannot be drawn is said once.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/render/render.h"
+#include "engine/render/sdl_sprite_cache.h"
+
+namespace engine {
+namespace {
+
+class RasterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = std::filesystem::temp_directory_path() / ("foresight-raster-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::create_directories(dir_ / "sprites");
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        // Round and see-through shapes, so sizes and edges show in the pixels.
+        for (int i = 0; i < 6; ++i)
+            svg("sprites/s" + std::to_string(i) + ".svg",
+                "<circle cx=\"50\" cy=\"50\" r=\"" + std::to_string(20 + 5 * i) + "\" fill=\"#" + std::string(i % 2 ? "ff8800" : "2266cc") +
+                    "\"/><rect x=\"10\" y=\"" + std::to_string(10 + i) + "\" width=\"30\" height=\"12\" fill=\"#00aa44\" opacity=\"0.5\"/>");
+        assets_ = std::make_unique<Assets>(dir_);
+    }
+    void TearDown() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (target_) SDL_FreeSurface(target_);
+        std::filesystem::remove_all(dir_);
+    }
+    void svg(const std::string& rel, const std::string& body) {
+        std::ofstream(dir_ / rel) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)" << body
+                                  << "</svg>";
+    }
+    std::unique_ptr<sdl::SpriteCache> cache(int threads) {
+        auto c = std::make_unique<sdl::SpriteCache>(renderer_, threads);
+        c->set_assets(assets_.get());
+        return c;
+    }
+    // A picture's pixels, read back from its texture.
+    static std::vector<Uint32> pixels(const sdl::SpritePicture* p) {
+        std::vector<Uint32> out;
+        if (!p || !p->texture) return out;
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(p->texture, nullptr, &data, &pitch) != 0) return out;
+        out.resize(static_cast<size_t>(p->width) * static_cast<size_t>(p->height));
+        for (int y = 0; y < p->height; ++y)
+            std::memcpy(out.data() + static_cast<size_t>(y) * p->width, static_cast<const Uint8*>(data) + y * pitch,
+                        static_cast<size_t>(p->width) * 4);
+        SDL_UnlockTexture(p->texture);
+        return out;
+    }
+    static Sprite sprite(int i, Vec2 size = {1, 1}) { return Sprite{"sprites/s" + std::to_string(i) + ".svg", size, {0.5f, 0.5f}}; }
+
+    std::filesystem::path dir_;
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Assets> assets_;
+};
+
+TEST_F(RasterTest, PicturesAskedForTogetherAreTheSameAsOneByOne) {
+    auto alone = cache(0);
+    auto together = cache(4);
+    struct Ask {
+        int sprite;
+        float w, h;
+        Vec2 size;
+    };
+    const std::vector<Ask> asks = {{0, 100, 100, {1, 1}}, {1, 37.4f, 37.6f, {1, 1}}, {2, 300, 150, {2, 1}},
+                                   {3, 90, 210, {1, 2}},   {4, 513, 513, {1, 1}},    {5, 8, 8, {1, 1}}};
+    together->set_gather(true);
+    for (const Ask& a : asks) EXPECT_EQ(together->get(sprite(a.sprite, a.size), a.w, a.h, nullptr), nullptr);
+    EXPECT_TRUE(together->wanted());
+    EXPECT_EQ(together->pending(), asks.size());
+    together->wait_wanted();
+    EXPECT_EQ(together->pending(), 0u);
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(a.sprite);
+        const sdl::SpritePicture* one = alone->get(sprite(a.sprite, a.size), a.w, a.h, nullptr);
+        const sdl::SpritePicture* both = together->get(sprite(a.sprite, a.size), a.w, a.h, nullptr);
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(both, nullptr);
+        EXPECT_EQ(one->width, both->width);
+        EXPECT_EQ(one->height, both->height);
+        EXPECT_EQ(one->opaque, both->opaque);
+        EXPECT_EQ(pixels(one), pixels(both));
+    }
+    EXPECT_EQ(alone->rasterised_pixels(), together->rasterised_pixels());
+}
+
+TEST_F(RasterTest, ANewSizeIsDrawnStretchedAtOnceAndTheNewestSizeWins) {
+    auto c = cache(2);
+    c->set_background(true);
+    ASSERT_TRUE(c->background());
+    const Sprite dot = sprite(0);
+    const sdl::SpritePicture* first = c->get(dot, 100, 100, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 100);
+    c->end_frame();
+    const size_t before = c->rasterised_pixels(), here = c->main_thread_pixels();
+    // Held at a new size with the workers stopped: each frame draws the old picture, a step
+    // is queued, and the exact size, once the size has held, takes its place in the queue.
+    c->pause_workers(true);
+    for (unsigned i = 0; i < sdl::SpriteCache::kSettleFrames; ++i) {
+        c->begin_frame();
+        EXPECT_EQ(c->get(dot, 200, 200, nullptr), first);
+        c->end_frame();
+    }
+    EXPECT_EQ(c->pending(), 1u);
+    c->pause_workers(false);
+    c->finish(false);
+    c->begin_frame();
+    const sdl::SpritePicture* exact = c->get(dot, 200, 200, nullptr);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->width, 200);
+    EXPECT_EQ(exact->height, 200);
+    // Only the exact picture was made (and the small look at whether it is one colour).
+    EXPECT_EQ(c->rasterised_pixels() - before, 200u * 200u + 64u * 64u);
+    EXPECT_EQ(c->main_thread_pixels(), here);  // nothing waited for
+    auto same = cache(0);
+    EXPECT_EQ(pixels(exact), pixels(same->get(dot, 200, 200, nullptr)));
+}
+
+TEST_F(RasterTest, APictureMadeAheadCostsItsFirstDrawNothing) {
+    auto c = cache(2);
+    World w;
+    GameObject& prop = w.create("Prop");
+    c->warm(sprite(1), 120, 120, &prop);
+    c->warm(sprite(2, {2, 1}), 240, 120, &prop);
+    c->finish(false);
+    const size_t made = c->rasterised_pixels();
+    EXPECT_GT(made, 0u);
+    EXPECT_EQ(c->main_thread_pixels(), 0u);
+    c->begin_frame();
+    c->set_gather(true);
+    const sdl::SpritePicture* a = c->get(sprite(1), 120, 120, &prop);
+    const sdl::SpritePicture* b = c->get(sprite(2, {2, 1}), 240, 120, &prop);
+    EXPECT_FALSE(c->wanted());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    auto cold = cache(0);
+    EXPECT_EQ(pixels(a), pixels(cold->get(sprite(1), 120, 120, nullptr)));
+    EXPECT_EQ(pixels(b), pixels(cold->get(sprite(2, {2, 1}), 240, 120, nullptr)));
+    EXPECT_EQ(c->main_thread_pixels(), 0u);
+    EXPECT_EQ(c->rasterised_pixels(), made);
+    // A picture made ahead at another size does not stand in while frames wait for theirs:
+    // what is drawn never depends on how fast the workers were.
+    c->warm(sprite(3), 50, 50, &prop);
+    c->finish(false);
+    const sdl::SpritePicture* other = c->get(sprite(3), 80, 80, &prop);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_TRUE(c->wanted());
+    c->wait_wanted();
+    other = c->get(sprite(3), 80, 80, &prop);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(pixels(other), pixels(cold->get(sprite(3), 80, 80, nullptr)));
+}
+
+TEST_F(RasterTest, AFileThatCannotBeDrawnIsSaidOnceNamingSpriteAndObject) {
+    std::ofstream(dir_ / "sprites" / "broken.svg") << "this is not a picture";
+    std::ofstream(dir_ / "sprites" / "empty.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)";
+    auto c = cache(2);
+    World w;
+    GameObject& prop = w.create("Prop");
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        c->begin_frame();
+        c->set_gather(true);
+        for (const char* path : {"sprites/missing.svg", "sprites/broken.svg", "sprites/empty.svg"})
+            EXPECT_EQ(c->get(Sprite{path, {1, 1}, {0.5f, 0.5f}}, 50, 50, &prop), nullptr);
+        c->set_gather(false);
+        c->wait_wanted();
+        c->end_frame();
+    }
+    c->warm(Sprite{"sprites/empty.svg", {1, 1}, {0.5f, 0.5f}}, 60, 60, &prop);
+    c->finish();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const char* path : {"sprites/missing.svg", "sprites/broken.svg", "sprites/empty.svg"}) {
+        std::string line = std::string("cannot draw sprite '") + path + "' of 'Prop'";
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+    }
+}
+
+}  // namespace
+}  // namespace engine
