@@ -1,7 +1,8 @@
 // Level 11, third time lucky (live, for what the trace does not show): the draw order of the
 // girl and the third visitor before and after each of its two changes, the first visitors
 // hidden once they have gone, and the merged heart: her heart off, his heart's sprite off with
-// its object still on, the two pieces placed where those hearts were and drawing together.
+// its object still on, the two pieces placed where those hearts were and drawing together;
+// and the two who are turned away are out of the widest screen's sight when they are hidden.
 #include <gtest/gtest.h>
 
 #include "engine/render/render.h"
@@ -45,6 +46,21 @@ TEST_F(Level11Live, DrawOrderChangesTwiceAndTheHeartsMerge) {
     EXPECT_LT(engine::distance(pos("heart_Gop_To").xy(), pos("heart_Gop/default_To").xy()), 1e-3f);
     EXPECT_LT(engine::distance(pos("heart_Gop_Nho").xy(), pos("heart_Gop/default_Nho").xy()), 1e-3f);
     EXPECT_EQ(pos("heart_Gop_To").z, 0.0f);
+}
+
+TEST_F(Level11Live, TheTurnedAwayAreBeyondTheWidestScreenWhenHidden) {
+    // Half of a 21:9 view is 10 * 21 / 9 / 2 units; a visitor reaches 1.3 units to his side
+    // (arm and hand, or the present), plus room for the rasteriser's rounding.
+    constexpr float kHalfWidest = 10.0f * 21 / 9 / 2, kReach = 1.4f;
+    for (const char* who : {"s3", "s4"}) {
+        float last_x = pos(who).x;
+        for (int i = 0; i < 60 * 60 && at(who).active_self(); ++i) {
+            last_x = pos(who).x;
+            rt.frame(kLiveFrame);
+        }
+        ASSERT_FALSE(at(who).active_self()) << who << " never hidden";
+        EXPECT_GT(last_x - kReach, kHalfWidest) << who << " is hidden in sight of a 21:9 screen";
+    }
 }
 
 }  // namespace
