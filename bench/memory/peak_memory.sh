@@ -6,16 +6,19 @@
 # start of list 2), each level's result followed by "next level". Both renderers: SDL's
 # software one (the game's own choice on a machine without a graphics device) and OpenGL.
 #
-#   xvfb-run -a -s "-screen 0 1920x1080x24" bench/memory/peak_memory.sh [BUILD_DIR] [LEVELS] [JOBS]
-# LEVELS: "all" (default) or e.g. "6 15 19".
+#   xvfb-run -a -s "-screen 0 1920x1080x24" bench/memory/peak_memory.sh [BUILD_DIR] [LEVELS] [JOBS] [RENDERERS]
+# LEVELS: "all" (default), e.g. "6 15 19", or "none" (the session only).
+# RENDERERS: "software opengl" (default), or one of them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 levels=${2:-all}
 jobs=${3:-4}
+drivers=${4:-software opengl}
 work=$(mktemp -d)
 data="$here/../../assets/data/Data_Level.json"
 [ "$levels" = all ] && levels=$(seq 1 30)
+[ "$levels" = none ] && levels=""
 
 cat > "$work/level.txt" <<'S'
 until predict open=true within 240
@@ -49,13 +52,15 @@ one() {  # renderer name args...
 }
 export -f one; export work build
 {
-  for drv in software opengl; do
+  for drv in $drivers; do
     echo "$drv session --script $work/session.txt"
     for n in $levels; do echo "$drv Level$n --via Start --scene Level$n --script $work/level.txt"; done
   done
 } | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ > "$work/all.txt"
 
-mb() { awk -v k="$1" 'BEGIN {printf "%.0f", k / 1024}'; }
+mb() {  # "failed", "–" (not run) or the figure in MB
+  case "$1" in failed) echo failed ;; "") echo "–" ;; *) awk -v k="$1" 'BEGIN {printf "%.0f MB", k / 1024}' ;; esac
+}
 echo "| scene | software | OpenGL |"
 echo "|---|---|---|"
 for n in $levels session; do
@@ -63,6 +68,6 @@ for n in $levels session; do
   s=$(awk -v n=$name '$1 == "software" && $2 == n {print $3}' "$work/all.txt")
   o=$(awk -v n=$name '$1 == "opengl" && $2 == n {print $3}' "$work/all.txt")
   label=$([ $n = session ] && echo "**30-level session**" || echo "$name")
-  echo "| $label | $( [ "$s" = failed ] && echo failed || mb "$s") MB | $( [ "$o" = failed ] && echo failed || mb "$o") MB |"
+  echo "| $label | $(mb "$s") | $(mb "$o") |"
 done
 rm -rf "$work"

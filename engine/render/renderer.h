@@ -63,6 +63,9 @@ public:
     virtual FramePixels capture_pixels() { return {}; }
     // The texts of the last frame and how each fits its box (empty where nothing is laid out).
     virtual std::vector<TextFit> text_fits() const { return {}; }
+    // The world's scene was replaced: what was made only for the scene left behind can go
+    // before the next frame makes the new scene's own.
+    virtual void scene_replaced() {}
 };
 
 class NullRenderer final : public Renderer {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/render.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_backdrop.h"
 #include "engine/render/sdl_blitter.h"
@@ -20,6 +21,7 @@
 #include "engine/render/sdl_draws.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/render/sdl_text_cache.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 
@@ -93,6 +95,7 @@ public:
 
         list_.build(world, screen_);
         sprites_.set_screen(w, h);
+        if (scene_replaced_) leave_scene();
         build_draws();
         Color bg = list_.background();
         SDL_Color clear{to_byte(bg.r), to_byte(bg.g), to_byte(bg.b), 255};
@@ -127,6 +130,7 @@ public:
     }
 
     std::vector<TextFit> text_fits() const override { return draws_.text_fits(); }
+    void scene_replaced() override { scene_replaced_ = true; }
     void set_debug_lines(std::vector<DebugLine> lines) override { debug_lines_ = std::move(lines); }
 
     bool capture_png(const std::filesystem::path& file, Vec2 screen_size) override {
@@ -193,6 +197,27 @@ private:
         SDL_SetRenderTarget(renderer_, target_);
         keep_frame(target_w_, target_h_);
         SDL_SetRenderTarget(renderer_, nullptr);
+    }
+
+    // Before the new scene's first pictures are made: the pictures of sprites only the scene
+    // left behind drew go (those the new one draws too, such as the interface's, stay), and
+    // with them every turned picture, whose source may be among them. The backdrop is remade
+    // from scratch, in the picture it has (released textures reset it).
+    void leave_scene() {
+        scene_replaced_ = false;
+        std::vector<std::string_view> drawn;
+        for (const sdl::DrawItem& item : list_.items()) {
+            const SpriteRef* sprite = nullptr;
+            switch (item.kind) {
+                case sdl::DrawKind::Sprite: sprite = &static_cast<const SpriteRenderer*>(item.component)->sprite_ref; break;
+                case sdl::DrawKind::Image: sprite = &static_cast<const Image*>(item.component)->sprite_ref; break;
+                case sdl::DrawKind::Particles: sprite = &static_cast<const ParticleSystem*>(item.component)->particle; break;
+                case sdl::DrawKind::Text: break;
+            }
+            if (sprite && *sprite) drawn.push_back((*sprite)->path);
+        }
+        sprites_.release_all_but(std::move(drawn));
+        blitter_.end_frame(sprites_.released() + texts_.released());
     }
 
     void send(size_t first, size_t last) {
@@ -287,6 +312,7 @@ private:
     int backdrop_w_ = 0, backdrop_h_ = 0;
     SDL_Color backdrop_clear_{0, 0, 0, 0};
     unsigned backdrop_released_ = 0;
+    bool scene_replaced_ = false;
 };
 
 }  // namespace

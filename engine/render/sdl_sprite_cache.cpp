@@ -716,4 +716,15 @@ void SpriteCache::end_frame() {
     }
 }
 
+void SpriteCache::release_all_but(std::vector<std::string_view> kept) {
+    std::sort(kept.begin(), kept.end());
+    // A picture made ahead and not drawn yet is the new scene's own.
+    for (auto it = entries_.begin(); it != entries_.end();)
+        if (!it->second.drawn || std::binary_search(kept.begin(), kept.end(), it->first.path))
+            ++it;
+        else
+            it = release(it);
+    settling_.clear();
+}
+
 }  // namespace engine::sdl

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/anim/register.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/engine_systems.h"
 
 namespace engine {
@@ -102,6 +103,7 @@ void Runtime::apply_pending_load() {
     for (auto& r : roots) set_aspect(set_aspect, *r);
     trace().emit("scene", {{"name", name}});
     world_.replace_scene(name, std::move(roots));
+    if (renderer_) renderer_->scene_replaced();
 }
 
 GameObject& Runtime::instantiate(const std::string& prefab_file, Transform* parent) {

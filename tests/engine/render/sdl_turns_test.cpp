@@ -245,4 +245,27 @@ TEST_F(TurnsTest, AZoomedBackdropDrawnFromItsPartLandsAsTheWholeDoes) {
     SDL_DestroyWindow(whole_window);
 }
 
+// A scene replaced by another: the pictures only the old one drew are released before the new
+// one's first frame, the turned ones and the backdrop with them, and the new scene (a picture
+// of the same shape turned the same way, a backdrop kept from before) lands as SDL draws it.
+TEST_F(TurnsTest, ANewSceneLandsAsSdlDrawsItOnceTheOldOnesPicturesAreGone) {
+    auto scene = [&](World& w, const char* turned, float degrees) {
+        auto& cam = w.create("Main Camera").add_component<Camera>();
+        cam.background = {0.1f, 0.5f, 0.2f, 1};
+        sprite(w, "sky.svg", {16, 9}, {0, 0}, 0);
+        sprite(w, turned, {2.2f, 1.375f}, {-1.3f, 0.2f}, 1).transform().set_euler_angles({0, 0, degrees});
+    };
+    write_svg("sprites/sign.svg", 80, 50, R"(<rect width="80" height="50" fill="#c04060"/><circle cx="20" cy="25" r="15" fill="#ffff00"/>)");
+    World old_scene, new_scene;
+    scene(old_scene, "board.svg", 30);
+    scene(new_scene, "sign.svg", 30);
+    for (int f = 0; f < 5; ++f) ASSERT_TRUE(compare(old_scene).empty()) << "old scene, frame " << f;
+    own_->scene_replaced();
+    sdl_->scene_replaced();
+    for (int f = 0; f < 5; ++f) {
+        std::string differ = compare(new_scene);
+        ASSERT_TRUE(differ.empty()) << "new scene, frame " << f << ": " << differ;
+    }
+}
+
 }  // namespace
