@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/json_file.h"
+#include "engine/io/replace_file.h"
 #include "engine/runtime/runtime.h"
 #include "game/services/sdk/host.h"
 #include "game/services/sdk/overlay_parts.h"
@@ -138,9 +139,12 @@ void GameServices::report_score(engine::Runtime& runtime, std::int64_t score, co
         std::error_code ec;
         std::filesystem::create_directories(runtime.data_dir(), ec);
         if (usable) {
-            std::ofstream out(board_file(runtime), std::ios::trunc);
             // Ids come from the scene; a byte that is not UTF-8 is replaced rather than thrown on.
-            if (out) out << boards.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            // Replaced whole, so a kill or a full disk mid-write keeps the old board.
+            std::string error;
+            if (!engine::replace_file(board_file(runtime),
+                                      boards.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error))
+                std::cerr << "LEADERBOARD: " << error << "; the score is not kept\n";
         }
     }
     if (on_done) {

@@ -1,8 +1,9 @@
 // Every level's backdrop fills the screen at every shape from 4:3 to 21:9, at every camera
 // shot: the level is played through with the real renderer (software, hidden window) and
 // the camera's clear colour set to a colour no backdrop uses; once a second of game time,
-// while no panel covers the story, no column at the screen's sides may show it. The start
-// screen is held to the same rule through its first-visit intro and after it.
+// while no panel covers the story, no column at the screen's sides may show it, and no seam
+// may run down the frame where two backdrop pieces meet. The start screen is held to the
+// same rules through its first-visit intro and after it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,28 @@ int sentinel_at_sides(const engine::FramePixels& f) {
     return n;
 }
 
+// The first column of a seam: a line one or two pixels wide down most of the frame that
+// differs from the pixels on both its sides (what lies beneath showing through where two
+// pieces of a backdrop fail to meet); -1 when there is none. No drawing has such a line:
+// outlines are thicker, and no figure is as tall as the screen.
+int seam_column(const engine::FramePixels& f) {
+    auto differ = [&](int x0, int x1, int y) {
+        const unsigned char *a = f.at(x0, y), *b = f.at(x1, y);
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+    };
+    for (int width = 1; width <= 2; ++width)
+        for (int x = 1; x + width < f.width; ++x) {
+            int rows = 0;
+            for (int y = 0; y < f.height; ++y) {
+                bool line = differ(x - 1, x, y) && differ(x + width - 1, x + width, y) && !differ(x, x + width - 1, y) &&
+                            !differ(x - 1, x + width, y);
+                rows += line;
+            }
+            if (rows * 10 >= f.height * 7) return x;
+        }
+    return -1;
+}
+
 class BackdropBands : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
@@ -109,7 +132,9 @@ struct ShapeRun {
         EXPECT_EQ(frame.width, shape.width);
         int band = sentinel_at_sides(frame);
         EXPECT_EQ(band, 0) << name << " at " << shape.name << ", " << when << ": empty backdrop at the screen's sides";
-        if (band == 0) return true;
+        int seam = seam_column(frame);
+        EXPECT_EQ(seam, -1) << name << " at " << shape.name << ", " << when << ": a seam down the backdrop at x = " << seam;
+        if (band == 0 && seam < 0) return true;
         const fs::path dir = fs::temp_directory_path() / "foresight-bands";
         fs::create_directories(dir);
         fs::path png = dir / (name + "-" + shape.name + ".png");
