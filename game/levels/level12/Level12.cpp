@@ -66,6 +66,7 @@ engine::Sequence Level12::Set_1() {
     anim_S5->set_trigger("4");
     co_await engine::wait(1);
     anim_S6->set_trigger("15");
+    anim_S2->set_trigger("13");  // the shine makes him look up: both react as the story stops
     co_await engine::wait(1);
     Delay_Set_Predict();  // game time stands still until the player has chosen
     co_await engine::wait(3.5);

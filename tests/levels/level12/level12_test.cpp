@@ -2,7 +2,7 @@
 // the prediction 49.3 s after the quest and the result 18.8 s after the story resumes, the
 // ending against the level data, and (live) the two walks: both arrive at the scene's speed,
 // a slow one is stopped by its step where it stands, she is turned by a mirrored scale, and
-// each one's legs step exactly while the script moves them.
+// each one's legs step exactly while the script or a clip moves them, her partner's too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,13 +117,19 @@ TEST_F(Level12Live, TooSlowTheyStopWhereTheirStepsFindThem) {
     EXPECT_GT(gap("s6", "point_S6_1"), 1.0f);
 }
 
-TEST_F(Level12Live, LegsStepExactlyWhileTheStrangerAndSheWalk) {
+TEST_F(Level12Live, LegsStepExactlyWhileTheStrangerHeAndSheWalk) {
     using test_support::Walker;
-    Walker stranger{"s5", {}, {}}, her{"s6", {}, {}};
+    Walker stranger{"s5", {}, {}}, her{"s6", {}, {}}, partner{"anim_S2", {}, {}};
+    // The partner is sampled on every frame the others are: his steps back and forth in the
+    // quarrel, and his steps after her when she leaves.
+    auto sample = [&](Walker& w, const std::string& legs) {
+        w.ground_x.push_back(pos(w.name).x);
+        w.leg.push_back(at(legs + "/leg_L").transform().euler_angles().z);
+    };
     auto watch = [&](Walker& w, const std::string& legs, double seconds) {
         for (long i = 0, n = std::lround(seconds / kLiveFrame); i < n; ++i) {
-            w.ground_x.push_back(pos(w.name).x);
-            w.leg.push_back(at(legs + "/leg_L").transform().euler_angles().z);
+            sample(w, legs);
+            sample(partner, "anim_S2");
             rt.frame(kLiveFrame);
         }
     };
@@ -133,6 +139,7 @@ TEST_F(Level12Live, LegsStepExactlyWhileTheStrangerAndSheWalk) {
     rt.input().queue_tap_on("btn_Sad");
     watch(her, "s6/anim_S6", 12.0);  // her turn, her walk to him, the balloon
     test_support::expect_steps_exactly_while_moving(her, 3);
+    test_support::expect_steps_exactly_while_moving(partner, 3);
 }
 
 }  // namespace
