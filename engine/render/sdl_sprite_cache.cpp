@@ -23,14 +23,22 @@ namespace engine::sdl {
 
 namespace {
 // Released after this many frames without being drawn: about half a minute for a picture
-// at a drawn size, two seconds for one made while a size was changing. While the pictures
-// together are over the budget, the longest unused go after five seconds (a scene left
-// behind), so memory follows what is on screen rather than what was.
+// at a drawn size, two seconds for one made while a size was changing, a second for a size
+// another size of the same sprite has replaced on screen. While the pictures together are
+// over the budget (a few screens' worth of pixels, so it follows the screen), those not drawn
+// for a second and a half go, the longest unused first, and a replaced size after a few
+// frames, or at once when it is large (a zoom leaves a trail of large ones; a small sprite
+// that bounces keeps its resting size): memory follows what is on screen rather than what
+// was. A picture drawn every frame is never released, whatever the budget.
 constexpr unsigned kKeepFrames = 1800;
 constexpr unsigned kKeepStepFrames = 120;
 constexpr unsigned kKeepReplacedFrames = 60;
-constexpr unsigned kKeepOverBudgetFrames = 300;
-constexpr size_t kBudgetBytes = 16u << 20;
+constexpr unsigned kKeepOverBudgetFrames = 90;
+constexpr unsigned kKeepReplacedOverBudgetFrames = 12;
+constexpr unsigned kKeepLargeReplacedOverBudgetFrames = 2;
+constexpr size_t kLargeOfBudget = 16;  // large: at least this part of the budget (a quarter screen)
+constexpr float kBudgetScreens = 4;
+constexpr size_t kBudgetBytes = 16u << 20;  // before the screen's size is known
 constexpr unsigned kSweepEvery = 60;
 
 size_t bytes_of(const SpritePicture& p) { return p.texture ? static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4 : 0; }
@@ -686,33 +694,45 @@ std::map<SpriteCache::Key, SpriteCache::Entry>::iterator SpriteCache::release(st
     return entries_.erase(it);
 }
 
+void SpriteCache::set_screen(int width, int height) {
+    screen_side_ = static_cast<float>(std::max(width, height));
+    budget_bytes_ = static_cast<size_t>(kBudgetScreens * static_cast<float>(width) * static_cast<float>(height) * 4);
+}
+
 void SpriteCache::end_frame() {
     ++frame_;
     settled_this_frame_ = false;
     std::erase_if(settling_, [&](auto& kv) { return kv.second.last_seen + 1 < frame_; });
-    if (frame_ % kSweepEvery != 0) return;
-    // A size of a sprite that another of its sizes has replaced on screen goes after a second
-    // (a zoom leaves a trail of them); otherwise in-between sizes after two seconds and the
-    // rest after half a minute.
+    const size_t budget = budget_bytes_ > 0 ? budget_bytes_ : kBudgetBytes;
+    if (frame_ % kSweepEvery != 0 && bytes_ <= budget) return;
+    // Idle pictures by their sprite: whether another size of it is on screen (drawn in the
+    // frame just ended), so that this one has been replaced.
+    over_budget_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         const std::string_view path = it->first.path;  // views sources_, which outlives the entries
         bool in_use = false;
         for (auto jt = it; jt != entries_.end() && jt->first.path == path; ++jt) in_use = in_use || frame_ - jt->second.last_used <= 1;
         while (it != entries_.end() && it->first.path == path) {
-            unsigned idle = frame_ - it->second.last_used;
-            unsigned keep = in_use ? kKeepReplacedFrames : it->first.step ? kKeepStepFrames : kKeepFrames;
-            if (idle >= keep)
+            const unsigned idle = frame_ - it->second.last_used;
+            const unsigned keep = in_use ? kKeepReplacedFrames : it->first.step ? kKeepStepFrames : kKeepFrames;
+            const bool large = bytes_of(it->second.picture) >= budget / kLargeOfBudget;
+            const unsigned keep_over = !in_use ? kKeepOverBudgetFrames
+                                       : large ? kKeepLargeReplacedOverBudgetFrames
+                                               : kKeepReplacedOverBudgetFrames;
+            if (idle >= keep && frame_ % kSweepEvery == 0) {
                 it = release(it);
-            else
-                ++it;
+                continue;
+            }
+            // Made ahead and not drawn yet: kept for its first draw (the warm-up has its own budget).
+            if (it->second.picture.texture && it->second.drawn && idle >= keep_over) over_budget_.push_back(it);
+            ++it;
         }
     }
-    while (bytes_ > kBudgetBytes) {
-        auto oldest = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.picture.texture && (oldest == entries_.end() || it->second.last_used < oldest->second.last_used)) oldest = it;
-        if (oldest == entries_.end() || frame_ - oldest->second.last_used < kKeepOverBudgetFrames) break;
-        release(oldest);
+    if (bytes_ <= budget) return;
+    std::sort(over_budget_.begin(), over_budget_.end(), [](auto a, auto b) { return a->second.last_used < b->second.last_used; });
+    for (auto it : over_budget_) {
+        if (bytes_ <= budget) break;
+        release(it);
     }
 }
 

@@ -91,7 +91,8 @@ public:
 
     // The screen's size in pixels, which bounds how large a picture is made (three times its
     // longer side); 0 × 0 (the start): no bound but the renderer's.
-    void set_screen(int width, int height) { screen_side_ = static_cast<float>(std::max(width, height)); }
+    // The budget of pictures kept while not drawn is a few screens' worth of its pixels.
+    void set_screen(int width, int height);
 
     // Called once a frame before anything is drawn; lands the pictures made in the
     // background since the last frame.
@@ -208,6 +209,8 @@ private:
     unsigned frame_ = 0;
     unsigned released_ = 0;
     size_t bytes_ = 0;  // in textures
+    size_t budget_bytes_ = 0;  // 0: the screen's size is not known yet
+    std::vector<std::map<Key, Entry>::iterator> over_budget_;  // kept to sweep without allocating
     bool settled_this_frame_ = false;  // at most one exact picture a frame while things settle
     std::map<Key, Entry> entries_;
     std::map<Key, Settling> settling_;  // exact sizes drawn lately that have no picture yet

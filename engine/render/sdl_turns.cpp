@@ -7,8 +7,13 @@
 namespace engine::sdl {
 
 namespace {
-// A turned picture not drawn for this many frames goes.
+// A turned picture not drawn for this many frames goes; while those not drawn in the last
+// frame weigh more than the budget together, they go at once (a turned picture is remade
+// quickly, unlike a rasterised one, and one drawn every frame always stays).
 constexpr unsigned kKeepFrames = 60;
+constexpr size_t kIdleBudgetBytes = 4u << 20;
+
+size_t bytes_of(const SDL_Rect& box) { return static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4; }
 
 struct Rgba {
     Uint8 c[4];
@@ -245,6 +250,7 @@ const Turned* Turns::get(const Blit& b) {
     into->box = plan.box;
     into->last_used = frame_;
     into->remade = true;
+    ++turned_;
     into->turned.opaque = opaque;
     into->turned.modulated = premodulate;
     into->turned.at = {final.x + plan.box.x, final.y + plan.box.y, plan.box.w, plan.box.h};
@@ -255,8 +261,21 @@ void Turns::end_frame(unsigned released) {
     ++frame_;
     bool all = released != released_;
     released_ = released;
+    // Over the budget, the largest of those not drawn in the last frame go first.
+    size_t idle = 0;
+    for (Entry& e : entries_) {
+        e.drop = false;
+        if (frame_ - e.last_used > 1) idle += bytes_of(e.box);
+    }
+    while (idle > kIdleBudgetBytes) {
+        Entry* largest = nullptr;
+        for (Entry& e : entries_)
+            if (frame_ - e.last_used > 1 && !e.drop && (!largest || bytes_of(e.box) > bytes_of(largest->box))) largest = &e;
+        largest->drop = true;
+        idle -= bytes_of(largest->box);
+    }
     std::erase_if(entries_, [&](Entry& e) {
-        if (!all && frame_ - e.last_used <= kKeepFrames) return false;
+        if (!all && !e.drop && frame_ - e.last_used <= kKeepFrames) return false;
         if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
         return true;
     });

@@ -52,6 +52,8 @@ public:
     // (the pictures' count of released textures) changed, since a texture's address may be reused.
     void end_frame(unsigned released);
     size_t size() const { return entries_.size(); }
+    // Pictures turned so far (made anew or remade), for checking that repeats are kept.
+    size_t turned() const { return turned_; }
 
 private:
     struct Entry {
@@ -66,12 +68,14 @@ private:
         Turned turned;
         unsigned last_used;
         bool remade;  // made anew when last drawn, rather than reused
+        bool drop;    // to go at the end of this frame
     };
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;
     std::vector<Uint32> stretched_;  // a source stretched to its drawn size, before turning
     unsigned frame_ = 0;
     unsigned released_ = 0;
+    size_t turned_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -11,6 +11,7 @@
 #include "engine/core/visual.h"
 #include "engine/io/assets.h"
 #include "engine/render/sdl_sprite_cache.h"
+#include "engine/render/sdl_turns.h"
 
 using namespace engine;
 
@@ -66,7 +67,7 @@ TEST_F(SdlMemoryTest, ASceneLeftBehindReleasesItsPictures) {
     sdl::SpriteCache cache(renderer_);
     cache.set_assets(assets_.get());
     Sprite a = sprite("a"), b = sprite("b"), shared = sprite("c");
-    ASSERT_NE(cache.get(a, 200, 200, nullptr), nullptr);
+    ASSERT_NE(cache.get(a, 120, 120, nullptr), nullptr);
     ASSERT_NE(cache.get(b, 300, 300, nullptr), nullptr);
     const sdl::SpritePicture* kept = cache.get(shared, 50, 50, nullptr);
     ASSERT_NE(kept, nullptr);
@@ -78,6 +79,90 @@ TEST_F(SdlMemoryTest, ASceneLeftBehindReleasesItsPictures) {
     EXPECT_EQ(cache.released(), 2u);
     EXPECT_EQ(cache.get(shared, 50, 50, nullptr), kept);
     EXPECT_EQ(cache.rasterised_pixels(), rasterised);
+}
+
+// Under a budget smaller than one frame's pictures, what is drawn every frame, or comes back
+// within a second, is never released and made again; what is not drawn lately goes, and a
+// zoom's trail of sizes goes soon after the zoom passes them.
+TEST_F(SdlMemoryTest, UnderASmallBudgetNothingDrawnIsMadeAgain) {
+    sdl::SpriteCache cache(renderer_);
+    cache.set_assets(assets_.get());
+    cache.set_screen(64, 64);  // a budget of four such screens, 64 kB: less than one frame's pictures
+    Sprite a = sprite("a"), b = sprite("b"), now_and_then = sprite("c"), zoomed = sprite("d");
+    auto frame = [&](int f, bool draw_b) {
+        ASSERT_NE(cache.get(a, 120, 120, nullptr), nullptr);
+        if (draw_b) {
+            ASSERT_NE(cache.get(b, 100, 100, nullptr), nullptr);
+        }
+        if (f % 40 == 0) {
+            ASSERT_NE(cache.get(now_and_then, 80, 80, nullptr), nullptr);
+        }
+        cache.end_frame();
+    };
+    frame(0, true);
+    const size_t made = cache.rasterised_pixels();
+    for (int f = 1; f < 400; ++f) frame(f, true);
+    EXPECT_EQ(cache.rasterised_pixels(), made);
+    EXPECT_EQ(cache.released(), 0u);
+    EXPECT_EQ(cache.size(), 3u);
+
+    for (int f = 400; f < 520; ++f) frame(f, false);  // b no longer drawn: gone within two seconds
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.released(), 1u);
+
+    // A zoom, then a hold: the sizes it passed go within a fraction of a second.
+    for (int f = 0; f < 60; ++f) {
+        ASSERT_NE(cache.get(zoomed, 60.0f + 2 * f, 60.0f + 2 * f, nullptr), nullptr);
+        frame(520 + f, false);
+    }
+    for (int f = 0; f < 30; ++f) {
+        ASSERT_NE(cache.get(zoomed, 180, 180, nullptr), nullptr);
+        frame(580 + f, false);
+    }
+    EXPECT_EQ(cache.size(), 3u);  // a, now and then, and the zoomed sprite at its last size
+    EXPECT_EQ(cache.get(zoomed, 180, 180, nullptr)->width, 180);
+}
+
+// Turned pictures: one drawn every frame is kept and not turned again; large ones not drawn
+// in the last frame go at once, small ones after a second.
+TEST_F(SdlMemoryTest, TurnedPicturesNotDrawnLatelyGo) {
+    sdl::Turns turns(renderer_);
+    auto texture = [&](int side) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture *big = texture(800), *other = texture(800), *small = texture(100);
+    ASSERT_TRUE(big && other && small);
+    auto blit = [](SDL_Texture* t, int side) {
+        sdl::Blit b;
+        b.texture = t;
+        b.texture_w = b.texture_h = side;
+        b.dst = {10, 10, static_cast<float>(side), static_cast<float>(side)};
+        b.centre = {side / 2.0f, side / 2.0f};
+        b.degrees = 30;
+        return b;
+    };
+    const sdl::Blit a = blit(big, 800), b = blit(other, 800), c = blit(small, 100);
+    for (int f = 0; f < 5; ++f) {
+        for (const sdl::Blit* x : {&a, &b, &c}) ASSERT_NE(turns.get(*x), nullptr);
+        turns.end_frame(0);
+    }
+    EXPECT_EQ(turns.size(), 3u);
+    EXPECT_EQ(turns.turned(), 3u);  // each turned once, then kept
+
+    for (int f = 0; f < 3; ++f) {  // only the first drawn: the other large one goes, the small one stays
+        ASSERT_NE(turns.get(a), nullptr);
+        turns.end_frame(0);
+    }
+    EXPECT_EQ(turns.size(), 2u);
+    for (int f = 0; f < 70; ++f) {
+        ASSERT_NE(turns.get(a), nullptr);
+        turns.end_frame(0);
+    }
+    EXPECT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns.turned(), 3u);
+    for (SDL_Texture* t : {big, other, small}) SDL_DestroyTexture(t);
 }
 
 }  // namespace
