@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs every test, builds once more
-# with clang (warnings as errors), then builds everything again under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every suite but the real-window one there (engine,
-# game, levels, app and tools alike).
+# with clang (warnings as errors), plays the browser build in headless Chromium, then builds
+# everything again under AddressSanitizer and UndefinedBehaviorSanitizer and runs every suite
+# but the real-window one there (engine, game, levels, app and tools alike).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/setup.sh
+# As root everything is installed, the browser build's libraries included (built once, into
+# a folder outside the tree: several minutes the first time); otherwise the packages are
+# checked and the browser test is skipped if its libraries are not there.
+if [ "$(id -u)" -eq 0 ]; then ./tools/setup.sh --web; else ./tools/setup.sh; fi
 jobs="$(nproc)"
 
 # ccache, when installed, makes a rerun quick; paths are taken relative to the checkout so
@@ -29,8 +32,7 @@ cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug 
       "${launcher[@]}" >/dev/null
 cmake --build build-clang -j"$jobs"
 
-# The web build played in headless Chromium, when its libraries are there (tools/setup.sh
-# --web installs the browser and builds them once, into a folder outside the tree).
+# The web build played in headless Chromium, when its libraries are there (see above).
 web_libs="${FORESIGHT_WEB_LIBS:-$HOME/.cache/foresight-web}"
 if [ -f "$web_libs/prefix/ready" ] && command -v chromium >/dev/null && command -v chromedriver >/dev/null; then
   FORESIGHT_JOBS="$jobs" tools/web/build.sh >/dev/null
