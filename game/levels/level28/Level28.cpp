@@ -33,7 +33,8 @@ void Level28::update() {
     if (isMoveS5_2) standard_mover_step(*s5, *point_Target_2, step);
     if (isMoveS6) standard_mover_step(*s6, *point_Target_2, step);
     if (isMoveS2) standard_mover_step(*s2, *point_Target_1, step);
-    if (isMoveS1_2) standard_mover_step(*s1_2, *point_Target_1, step);
+    // Back at its own flying speed, from above the screen: it comes into sight, not into being.
+    if (isMoveS1_2) standard_mover_step(*s1_2, *point_Target_1, step_s1);
     if (isMoveS6_1) standard_mover_step(*s6, *point_Target_2, step);
 }
 
@@ -100,12 +101,13 @@ engine::Sequence Level28::Set_1() {
     anim_S2->set_trigger("6");
     object_of(anim_S2).set_local_scale({-1, 1, 0});
     shift(object_of(anim_S2), 2, 0);
-    co_await engine::wait(2);
-    // He waits hidden: on a screen wider than 16:9 he would stand in sight from the start.
+    co_await engine::wait(0.5);
+    // He waits hidden, beyond the widest screen's edge, and sets off 1.5 s early from 3 units
+    // further out, so a 16:9 screen sees him step in where and when it always did.
     object_of(anim_S6).game_object().set_active(true);
     isMoveS6 = true;
     anim_S6->set_trigger("1");
-    co_await engine::wait(2.5);
+    co_await engine::wait(1.5 + 2.5);
     isMoveS6 = false;
     anim_S6->set_trigger("2");
     co_await engine::wait(1.3);

@@ -62,8 +62,8 @@ TEST_F(Level28Live, WalksAreTimedAndTheMovesAddToWhereTheyStand) {
     run_to("s6", "1");  // step 25: step 24 moved her 2 to the right; now he walks
     EXPECT_NEAR(at_("s2").x, girl + 2, 1e-4f);
     EXPECT_FLOAT_EQ(at_("s2").y, pos("point_Target_1").y);
-    run_to("s6", "2");  // 2.5 s of walking, short of point_Target_2
-    EXPECT_NEAR(at_("s6").x - cop, 2.5f * speed, speed * tol);
+    run_to("s6", "2");  // 4 s of walking from beyond the widest screen, short of point_Target_2
+    EXPECT_NEAR(at_("s6").x - cop, 4.0f * speed, speed * tol);
     cop = at_("s6").x;
     run_to("s2", "10");  // her 1.7 s walk towards point_Target_1, stopping short
     EXPECT_NEAR(at_("s2").x - (girl + 2), 1.7f * speed, speed * tol);
