@@ -70,7 +70,7 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
 // A turned or mirrored picture as a plain copy of it turned here; false when it cannot be.
 bool Blitter::turn(const Blit& b, Vec2 screen) {
     if (!turns_) return false;
-    const Turned* t = turns_->get(b);
+    const Turned* t = turns_->get(b, {static_cast<int>(screen.x), static_cast<int>(screen.y)});
     if (!t) return false;
     Blit copy;
     copy.texture = t->texture;

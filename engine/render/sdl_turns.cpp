@@ -1,6 +1,8 @@
 #include "engine/render/sdl_turns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +16,36 @@ constexpr unsigned kKeepFrames = 60;
 constexpr size_t kIdleBudgetBytes = 4u << 20;
 
 size_t bytes_of(const SDL_Rect& box) { return static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4; }
+
+// What of a turned picture at `box` (relative to the unturned one at `at`) shows on a screen
+// of `screen` pixels, relative to the box; empty when nothing does.
+SDL_Rect shown_part(const SDL_Rect& at, const SDL_Rect& box, SDL_Point screen) {
+    const int bx = at.x + box.x, by = at.y + box.y;
+    const int x0 = std::max(0, -bx), y0 = std::max(0, -by);
+    const int x1 = std::min(box.w, screen.x - bx), y1 = std::min(box.h, screen.y - by);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// What of it is made: the whole when it is no larger than the screen, else what shows with a
+// margin of an eighth of the screen each way, on a grid, so that a pan keeps it a while (a
+// pixel when nothing shows: it is drawn nowhere).
+constexpr int kGrid = 64;
+SDL_Rect made_part(const SDL_Rect& at, const SDL_Rect& box, SDL_Point screen) {
+    if (screen.x <= 0 || screen.y <= 0 || static_cast<long long>(box.w) * box.h <= static_cast<long long>(screen.x) * screen.y)
+        return {0, 0, box.w, box.h};
+    const SDL_Rect s = shown_part(at, box, screen);
+    if (s.w <= 0 || s.h <= 0) return {0, 0, 1, 1};
+    const int mx = screen.x / 8, my = screen.y / 8;
+    const int x0 = std::max(0, (s.x - mx) / kGrid * kGrid), y0 = std::max(0, (s.y - my) / kGrid * kGrid);
+    const int x1 = std::min(box.w, (s.x + s.w + mx + kGrid - 1) / kGrid * kGrid);
+    const int y1 = std::min(box.h, (s.y + s.h + my + kGrid - 1) / kGrid * kGrid);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool holds(const SDL_Rect& part, const SDL_Rect& shown) {
+    return shown.w <= 0 || shown.h <= 0 ||
+           (part.x <= shown.x && part.y <= shown.y && part.x + part.w >= shown.x + shown.w && part.y + part.h >= shown.y + shown.h);
+}
 
 struct Rgba {
     Uint8 c[4];
@@ -72,15 +104,17 @@ TurnPlan plan_turn(int w, int h, double degrees, SDL_FPoint centre) {
 }
 
 void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pitch, bool opaque_src, void* dst, int dst_pitch,
-                 SDL_FPoint centre, bool flip_x, bool flip_y, bool smooth, const Uint8* modulate) {
+                 SDL_FPoint centre, bool flip_x, bool flip_y, bool smooth, const Uint8* modulate, SDL_Rect part) {
     const auto* in = static_cast<const Uint8*>(src);
-    auto* out = static_cast<Uint8*>(dst);
-    const int bw = plan.box.w, bh = plan.box.h;
+    if (part.w <= 0 || part.h <= 0) part = {0, 0, plan.box.w, plan.box.h};
+    // `out` as if it held the whole box: rows and columns before the part are never written.
+    auto* out = static_cast<Uint8*>(dst) - static_cast<ptrdiff_t>(part.y) * dst_pitch - static_cast<ptrdiff_t>(part.x) * 4;
+    const int x0 = part.x, y0 = part.y, bw = part.x + part.w, bh = part.y + part.h;
     if (plan.quarter >= 0) {
         // A quarter turn moves whole pixels: the source mirrored, then turned.
-        for (int y = 0; y < bh; ++y) {
-            auto* row = reinterpret_cast<Rgba*>(out + static_cast<size_t>(y) * dst_pitch);
-            for (int x = 0; x < bw; ++x) {
+        for (int y = y0; y < bh; ++y) {
+            auto* row = reinterpret_cast<Rgba*>(out + static_cast<ptrdiff_t>(y) * dst_pitch);
+            for (int x = x0; x < bw; ++x) {
                 int u = x, v = y;
                 switch (plan.quarter) {
                     case 1: u = y, v = h - 1 - x; break;
@@ -99,13 +133,16 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
     const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
     const int half = 1 << 15;
     const int sw = w - 1, sh = h - 1;
-    for (int y = 0; y < bh; ++y) {
-        auto* row = reinterpret_cast<Rgba*>(out + static_cast<size_t>(y) * dst_pitch);
+    for (int y = y0; y < bh; ++y) {
+        auto* row = reinterpret_cast<Rgba*>(out + static_cast<ptrdiff_t>(y) * dst_pitch);
         double src_x = plan.box.x + 0.5 - centre.x;
         double src_y = plan.box.y + y + 0.5 - centre.y;
         int sdx = static_cast<int>((icos * src_x - isin * src_y) + cx - half);
         int sdy = static_cast<int>((isin * src_x + icos * src_y) + cy - half);
-        for (int x = 0; x < bw; ++x, sdx += icos, sdy += isin) {
+        // The same steps as from the box's first column, taken at once.
+        sdx += icos * x0;
+        sdy += isin * x0;
+        for (int x = x0; x < bw; ++x, sdx += icos, sdy += isin) {
             int dx = sdx >> 16, dy = sdy >> 16;
             Rgba& o = row[x];
             if (!smooth) {
@@ -150,7 +187,7 @@ Turns::~Turns() {
         if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
 }
 
-const Turned* Turns::get(const Blit& b) {
+const Turned* Turns::get(const Blit& b, SDL_Point screen) {
     if (!b.texture || b.particles) return nullptr;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
@@ -178,10 +215,11 @@ const Turned* Turns::get(const Blit& b) {
 
     for (Entry& e : entries_) {
         if (e.source == b.texture && e.flip == b.flip && e.degrees == b.degrees && e.cx == b.centre.x && e.cy == b.centre.y &&
-            e.modulate == modulate && e.w == final.w && e.h == final.h && e.tw == w && e.th == h) {
+            e.modulate == modulate && e.w == final.w && e.h == final.h && e.tw == w && e.th == h &&
+            holds(e.part, shown_part(final, e.box, screen))) {
             e.last_used = frame_;
             e.remade = false;
-            e.turned.at = {final.x + e.box.x, final.y + e.box.y, e.box.w, e.box.h};
+            e.turned.at = {final.x + e.box.x + e.part.x, final.y + e.box.y + e.part.y, e.part.w, e.part.h};
             return &e.turned;
         }
     }
@@ -199,10 +237,10 @@ const Turned* Turns::get(const Blit& b) {
     // A quarter turn of an opaque picture covers its box: it stays opaque, copied without blending.
     const bool opaque = plan.quarter >= 0 && opaque_src;
     const Uint32 raster_format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    if (!into->turned.texture || into->box.w != plan.box.w || into->box.h != plan.box.h || into->turned.opaque != opaque) {
+    const SDL_Rect part = made_part(final, plan.box, screen);
+    if (!into->turned.texture || into->part.w != part.w || into->part.h != part.h || into->turned.opaque != opaque) {
         if (into->turned.texture) SDL_DestroyTexture(into->turned.texture);
-        into->turned.texture =
-            SDL_CreateTexture(renderer_, raster_format, SDL_TEXTUREACCESS_STREAMING, plan.box.w, plan.box.h);
+        into->turned.texture = SDL_CreateTexture(renderer_, raster_format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
         if (!into->turned.texture) {
             entries_.erase(entries_.begin() + (into - entries_.data()));
             return nullptr;
@@ -227,11 +265,13 @@ const Turned* Turns::get(const Blit& b) {
             const void* pixels = stretch ? static_cast<const void*>(stretched_.data()) : in;
             turn_pixels(plan, pixels, final.w, final.h, stretch ? final.w * 4 : in_pitch, opaque_src, out, out_pitch, b.centre,
                         b.flip & SDL_FLIP_HORIZONTAL, b.flip & SDL_FLIP_VERTICAL, scale != SDL_ScaleModeNearest,
-                        premodulate ? mod : nullptr);
+                        premodulate ? mod : nullptr, part);
             SDL_UnlockTexture(into->turned.texture);
         }
     }
     if (in) SDL_UnlockTexture(b.texture);
+    // A large stretched copy is not kept between draws (a picture at rest is turned once).
+    if (stretched_.size() * 4 > kIdleBudgetBytes) std::vector<Uint32>().swap(stretched_);
     if (!ok) {
         SDL_DestroyTexture(into->turned.texture);
         entries_.erase(entries_.begin() + (into - entries_.data()));
@@ -248,12 +288,13 @@ const Turned* Turns::get(const Blit& b) {
     into->tw = w;
     into->th = h;
     into->box = plan.box;
+    into->part = part;
     into->last_used = frame_;
     into->remade = true;
     ++turned_;
     into->turned.opaque = opaque;
     into->turned.modulated = premodulate;
-    into->turned.at = {final.x + plan.box.x, final.y + plan.box.y, plan.box.w, plan.box.h};
+    into->turned.at = {final.x + plan.box.x + part.x, final.y + plan.box.y + part.y, part.w, part.h};
     return &into->turned;
 }
 
@@ -265,14 +306,14 @@ void Turns::end_frame(unsigned released) {
     size_t idle = 0;
     for (Entry& e : entries_) {
         e.drop = false;
-        if (frame_ - e.last_used > 1) idle += bytes_of(e.box);
+        if (frame_ - e.last_used > 1) idle += bytes_of(e.part);
     }
     while (idle > kIdleBudgetBytes) {
         Entry* largest = nullptr;
         for (Entry& e : entries_)
-            if (frame_ - e.last_used > 1 && !e.drop && (!largest || bytes_of(e.box) > bytes_of(largest->box))) largest = &e;
+            if (frame_ - e.last_used > 1 && !e.drop && (!largest || bytes_of(e.part) > bytes_of(largest->part))) largest = &e;
         largest->drop = true;
-        idle -= bytes_of(largest->box);
+        idle -= bytes_of(largest->part);
     }
     std::erase_if(entries_, [&](Entry& e) {
         if (!all && !e.drop && frame_ - e.last_used <= kKeepFrames) return false;

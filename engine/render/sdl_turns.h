@@ -34,9 +34,10 @@ struct TurnPlan {
 TurnPlan plan_turn(int w, int h, double degrees, SDL_FPoint centre);
 // Writes the turned picture (plan.box.w × plan.box.h) into `dst`, every pixel (outside the
 // picture: transparent black). `opaque_src`: the source has no alpha byte (read as opaque).
-// `smooth`: bilinear, as SDL does for linearly scaled textures.
+// `smooth`: bilinear, as SDL does for linearly scaled textures. `part` (w > 0): only that
+// rectangle of the turned picture, the same pixels, written from `dst`'s top-left corner.
 void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pitch, bool opaque_src, void* dst, int dst_pitch,
-                 SDL_FPoint centre, bool flip_x, bool flip_y, bool smooth, const Uint8* modulate = nullptr);
+                 SDL_FPoint centre, bool flip_x, bool flip_y, bool smooth, const Uint8* modulate = nullptr, SDL_Rect part = {});
 
 class Turns {
 public:
@@ -45,9 +46,11 @@ public:
     Turns(const Turns&) = delete;
     Turns& operator=(const Turns&) = delete;
 
-    // The picture `b` draws, turned and mirrored; null when it cannot be made here (a source
-    // that cannot be read, as text is): the caller then uses SDL's own turning copy.
-    const Turned* get(const Blit& b);
+    // The picture `b` draws on a screen of `screen` pixels, turned and mirrored; null when it
+    // cannot be made here (a source that cannot be read, as text is): the caller then uses
+    // SDL's own turning copy. One larger than the screen (a mirrored backdrop) is made only
+    // where it shows, with a margin, so that a pan does not remake it each frame.
+    const Turned* get(const Blit& b, SDL_Point screen);
     // Once a frame: turned pictures not drawn for a while go; all of them when `released`
     // (the pictures' count of released textures) changed, since a texture's address may be reused.
     void end_frame(unsigned released);
@@ -65,6 +68,7 @@ private:
         int w, h;    // drawn
         int tw, th;  // the source's own size
         SDL_Rect box;  // the turned picture relative to the unturned one's top-left corner
+        SDL_Rect part;  // what of it is made, relative to the box's top-left corner
         Turned turned;
         unsigned last_used;
         bool remade;  // made anew when last drawn, rather than reused

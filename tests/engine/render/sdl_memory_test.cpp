@@ -127,6 +127,7 @@ TEST_F(SdlMemoryTest, UnderASmallBudgetNothingDrawnIsMadeAgain) {
 // in the last frame go at once, small ones after a second.
 TEST_F(SdlMemoryTest, TurnedPicturesNotDrawnLatelyGo) {
     sdl::Turns turns(renderer_);
+    const SDL_Point kScreen{1920, 1080};  // each picture smaller than it: made whole
     auto texture = [&](int side) {
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -145,19 +146,19 @@ TEST_F(SdlMemoryTest, TurnedPicturesNotDrawnLatelyGo) {
     };
     const sdl::Blit a = blit(big, 800), b = blit(other, 800), c = blit(small, 100);
     for (int f = 0; f < 5; ++f) {
-        for (const sdl::Blit* x : {&a, &b, &c}) ASSERT_NE(turns.get(*x), nullptr);
+        for (const sdl::Blit* x : {&a, &b, &c}) ASSERT_NE(turns.get(*x, kScreen), nullptr);
         turns.end_frame(0);
     }
     EXPECT_EQ(turns.size(), 3u);
     EXPECT_EQ(turns.turned(), 3u);  // each turned once, then kept
 
     for (int f = 0; f < 3; ++f) {  // only the first drawn: the other large one goes, the small one stays
-        ASSERT_NE(turns.get(a), nullptr);
+        ASSERT_NE(turns.get(a, kScreen), nullptr);
         turns.end_frame(0);
     }
     EXPECT_EQ(turns.size(), 2u);
     for (int f = 0; f < 70; ++f) {
-        ASSERT_NE(turns.get(a), nullptr);
+        ASSERT_NE(turns.get(a, kScreen), nullptr);
         turns.end_frame(0);
     }
     EXPECT_EQ(turns.size(), 1u);

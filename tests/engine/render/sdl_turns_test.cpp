@@ -268,4 +268,24 @@ TEST_F(TurnsTest, ANewSceneLandsAsSdlDrawsItOnceTheOldOnesPicturesAreGone) {
     }
 }
 
+// A turned or mirrored picture larger than the screen (a backdrop in a close shot) is turned
+// only where it shows, with a margin: the same pixels as SDL's whole turned copy, held, panned
+// past the margin, turning, and zooming.
+TEST_F(TurnsTest, ATurnedPictureLargerThanTheScreenLandsAsSdlDrawsIt) {
+    World w;
+    auto& cam = w.create("Main Camera").add_component<Camera>();
+    cam.background = {0.1f, 0.5f, 0.2f, 1};
+    SpriteRenderer& back = sprite(w, "leaf.svg", {40, 50}, {0, 0}, 0);
+    sprite(w, "board.svg", {2.2f, 1.375f}, {1.5f, -0.4f}, 1);
+    back.flip_x = true;
+    for (int f = 0; f < 24; ++f) {
+        // Held, then panned, then turning, then growing.
+        if (f >= 6) cam.transform().set_local_position({-6.0f + 1.1f * static_cast<float>(f - 6), 3.0f - 0.4f * static_cast<float>(f - 6), -10});
+        back.transform().set_euler_angles({0, 0, f >= 12 ? 8.0f + 1.5f * static_cast<float>(f - 12) : 8.0f});
+        if (f >= 18) back.transform().set_local_scale({1.0f + 0.05f * static_cast<float>(f - 18), 1.0f + 0.05f * static_cast<float>(f - 18), 1});
+        std::string differ = compare(w);
+        ASSERT_TRUE(differ.empty()) << "frame " << f << ": " << differ;
+    }
+}
+
 }  // namespace
