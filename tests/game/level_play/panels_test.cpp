@@ -1,8 +1,12 @@
 // The in-level panels through the headless runner on the real Level 17 (list 1's first story
 // there, level17_first): the pause panel over
 // the story, over the prediction, between the choice and the story's return, and after the
-// result; the back key and the quit panel.
+// result; the back key and the quit panel; the language board covering the pause board.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "support/level_runs.h"
 
@@ -129,6 +133,31 @@ TEST(PausePanel, MusicAndSoundSwitchesShowTheirOffMarks) {
     auto music_marks = on(r, "active", board + "btn_Music/off_Music", "value", true);
     ASSERT_EQ(music_marks.size(), 1u);
     EXPECT_EQ(frame(music_marks[0]), frame(only(r, "click", "obj", board + "btn_Music")));
+}
+
+// The language panel opens over the pause panel, which stays open beneath it: its board must
+// cover the pause board, or that board's edges show at its sides. Both are on one canvas, so
+// what holds in its units holds in every screen shape.
+TEST(LanguagePanel, ItsBoardCoversThePauseBoardBeneathIt) {
+    const json root = asset_json("prefabs/level_ui.json").at("root");
+    auto board = [&](const std::vector<std::string>& path) {
+        const json* o = &root;
+        for (const std::string& name : path) {
+            const json* next = nullptr;
+            if (o->contains("children"))
+                for (const json& c : o->at("children"))
+                    if (c.value("name", "") == name) next = &c;
+            if (!next) throw std::runtime_error("level_ui.json: no " + name);
+            o = next;
+        }
+        for (const json& c : o->at("components"))
+            if (c.at("type") == "Image") return c.at("size").get<std::vector<float>>();
+        throw std::runtime_error("level_ui.json: no Image on " + path.back());
+    };
+    auto pause = board({"Canvas_Panels", "panel_Pause", "Board"});
+    auto language = board({"Canvas_Panels", "obj_language", "Board"});
+    EXPECT_GE(language[0], pause[0]);
+    EXPECT_GE(language[1], pause[1]);
 }
 
 }  // namespace
