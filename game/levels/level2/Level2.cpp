@@ -90,8 +90,6 @@ void Level2::Set_End_ChiTro() {
 }
 
 void Level2::Delay_S4_Happy() {
-    // Hidden until now: she waits just beyond the 16:9 frame, which a wider screen shows.
-    s4->set_active(true);
     anim_S4->set_trigger("4");
     invoke("Delay_Icon_Yeu", 1);
 }

@@ -1,6 +1,8 @@
 // Level 2, the critic: each criticism swaps the shape above her head for one that falls apart;
 // its pieces turn dynamic and move under trans_Ex with their world place kept, and the shape
-// tells the level only once every piece is falling (her head goes up, then the next walk).
+// tells the level only once every piece is falling (her head goes up, then the next walk);
+// the staging: the pair walks in from beyond the widest screen, and at every beat that matters
+// the ones in it stand side by side inside a 4:3 view of the camera, which rides along.
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
@@ -44,6 +46,36 @@ TEST_F(Level2Live, AShapeFallsApartUnderTransExThenHerHeadGoesUp) {
     }
     EXPECT_LT(list[0]->transform().world_position().y, first.y);  // it fell from where it was
     run_to("couple/s1", "1");  // 0.8 s later the couple sets off for the second stop
+}
+
+// Half the width of the view, in world units, at 4:3 and at 21:9 (10 units high); and half a
+// character's width (the head).
+constexpr float kHalf4x3 = 10.f * 4 / 3 / 2, kHalf21x9 = 10.f * 21 / 9 / 2, kHalfBody = 1.3f;
+
+class Level2Staging : public Level2Live {
+protected:
+    float camera_x() { return pos("Manager_Canvas/Camera_Rig/Main Camera").x; }
+    float x(const std::string& who) { return pos(who + "/rig").x; }
+    void expect_in_4x3(const std::vector<std::string>& who, const char* when) {
+        const float cam = camera_x();
+        for (auto& w : who) EXPECT_LE(std::abs(x(w) - cam) + kHalfBody, kHalf4x3) << w << " " << when;
+        for (size_t i = 1; i < who.size(); ++i)  // side by side, not one behind the other
+            EXPECT_GT(std::abs(x(who[i]) - x(who[i - 1])), kHalfBody * 1.6f) << who[i - 1] << " and " << who[i] << " " << when;
+    }
+};
+
+TEST_F(Level2Staging, ThePairWalksInFromOffScreenAndEveryBeatFitsAFourByThreeView) {
+    run_until("call", "name", "Set_Quest_Unit");
+    EXPECT_LT(x("couple/s2") + kHalfBody, camera_x() - kHalf21x9);  // nobody on screen yet, even at 21:9
+    EXPECT_GT(x("Characters/s4") - kHalfBody, camera_x() + kHalf21x9);
+    for (int stop = 1; stop <= 4; ++stop) {
+        run_to("couple/s1", "2");  // the couple stops
+        expect_in_4x3({"couple/s1", "couple/s2"}, "at a stop");
+    }
+    run_to("Characters/s4", "1");  // she holds out her heart, on screen, before she walks up
+    expect_in_4x3({"couple/s1", "couple/s2", "Characters/s4"}, "as she offers her heart");
+    run_to("Characters/s4", "3");  // she has walked up to them
+    expect_in_4x3({"couple/s1", "couple/s2", "Characters/s4"}, "when she stops");
 }
 
 }  // namespace
