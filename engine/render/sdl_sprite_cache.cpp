@@ -256,6 +256,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     } else if (s.frames >= kSettleFrames && !settled_this_frame_) {
         settled_this_frame_ = true;
         settling_.erase(exact);
+        drop_large_sizes(path);
         return want(exact, source, aspect, user, RasterPriority::Frame);
     }
 
@@ -287,7 +288,10 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     const int fit = step_side(need);
     Key step{path, true, wide ? fit : 0, wide ? 0 : fit};
     if (const SpritePicture* p = find(step)) return p;
-    if (!background_) return want(step, source, aspect, user, RasterPriority::Frame);
+    if (!background_) {
+        drop_large_sizes(path);
+        return want(step, source, aspect, user, RasterPriority::Frame);
+    }
     if (!exact_queued) want(step, source, aspect, user, RasterPriority::Size);
     if (!nearest) return want(step, source, aspect, user, RasterPriority::Frame);
     nearest->last_used = frame_;
@@ -734,6 +738,16 @@ void SpriteCache::end_frame() {
         if (bytes_ <= budget) break;
         release(it);
     }
+}
+
+void SpriteCache::drop_large_sizes(std::string_view path) {
+    const size_t screen_bytes = static_cast<size_t>(static_cast<float>(budget_bytes_) / kBudgetScreens);
+    if (screen_bytes == 0) return;
+    for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path;)
+        if (it->second.drawn && it->second.last_used != frame_ && bytes_of(it->second.picture) >= screen_bytes)
+            it = release(it);
+        else
+            ++it;
 }
 
 void SpriteCache::release_all_but(std::vector<std::string_view> kept) {

@@ -197,6 +197,11 @@ private:
     // (`error` says why).
     std::shared_ptr<const std::string> text_of(Source& src, std::string& error);
     void release_all();
+    // A sprite about to get a new size the frame waits for: its pictures of a screen or more
+    // not drawn yet this frame go first, so a backdrop's old size (tens of MB) is not held
+    // while the new one is made. Smaller ones stay (another object may draw the sprite at
+    // that size later in the frame).
+    void drop_large_sizes(std::string_view path);
     std::map<Key, Entry>::iterator release(std::map<Key, Entry>::iterator it);
     // The size `need` (pixels along the sprite's longer side) of a step picture.
     int step_side(float need) const;
