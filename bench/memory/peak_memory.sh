@@ -7,8 +7,10 @@
 # software one (the game's own choice on a machine without a graphics device) and OpenGL.
 #
 #   xvfb-run -a -s "-screen 0 1920x1080x24" bench/memory/peak_memory.sh [BUILD_DIR] [LEVELS] [JOBS] [RENDERERS]
-# LEVELS: "all" (default), e.g. "6 15 19", or "none" (the session only).
-# RENDERERS: "software opengl" (default), or one of them.
+# LEVELS: "all" (default: every level scene), e.g. "6 15 19", or "none" (the session only).
+# RENDERERS: "software opengl" (default), or one of them. SESSION=no: the levels only.
+# A level whose script cannot open a prediction (the empty level) is played for a fixed 62 s.
+# The sessions are started first: the OpenGL one plays about four times slower than the rest.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -17,7 +19,8 @@ jobs=${3:-4}
 drivers=${4:-software opengl}
 work=$(mktemp -d)
 data="$here/../../assets/data/Data_Level.json"
-[ "$levels" = all ] && levels=$(seq 1 30)
+session=${SESSION:-yes}
+[ "$levels" = all ] && levels=$(ls "$here/../../assets/scenes" | sed -n 's/^Level\([0-9]*\)\.json$/\1/p' | sort -n)
 [ "$levels" = none ] && levels=""
 
 cat > "$work/level.txt" <<'S'
@@ -27,6 +30,9 @@ tap btn_Happy
 until result within 120
 wait 2
 S
+echo "wait 62" > "$work/empty.txt"
+# The level scripts that register neither the prediction's callback nor both say so by name.
+predicts() { ! grep -qE 'Callbacks::(Neither|ResultOnly)' "$here/../../game/levels/level$1/Level$1.cpp" 2>/dev/null; }
 python3 - "$data" > "$work/session.txt" <<'P'
 import json, sys
 d = json.load(open(sys.argv[1]))
@@ -52,22 +58,36 @@ one() {  # renderer name args...
 }
 export -f one; export work build
 {
+  if [ "$session" != no ]; then
+    for drv in $drivers; do echo "$drv session --script $work/session.txt"; done
+  fi
   for drv in $drivers; do
-    echo "$drv session --script $work/session.txt"
-    for n in $levels; do echo "$drv Level$n --via Start --scene Level$n --script $work/level.txt"; done
+    for n in $levels; do
+      script=$(predicts "$n" && echo level.txt || echo empty.txt)
+      echo "$drv Level$n --via Start --scene Level$n --script $work/$script"
+    done
   done
 } | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ > "$work/all.txt"
 
 mb() {  # "failed", "–" (not run) or the figure in MB
   case "$1" in failed) echo failed ;; "") echo "–" ;; *) awk -v k="$1" 'BEGIN {printf "%.0f MB", k / 1024}' ;; esac
 }
+[ -n "${RAW:-}" ] && cp "$work/all.txt" "$RAW"  # the lines as measured: renderer, scene, KB, seconds
 echo "| scene | software | OpenGL |"
 echo "|---|---|---|"
-for n in $levels session; do
+rows=$levels; [ "$session" != no ] && rows="$rows session"
+for n in $rows; do
   name=$([ $n = session ] && echo session || echo Level$n)
   s=$(awk -v n=$name '$1 == "software" && $2 == n {print $3}' "$work/all.txt")
   o=$(awk -v n=$name '$1 == "opengl" && $2 == n {print $3}' "$work/all.txt")
-  label=$([ $n = session ] && echo "**30-level session**" || echo "$name")
+  if [ $n = session ]; then label="**30-level session**"
+  elif predicts "$n"; then label="Level $n"
+  else label="Level $n (no prediction: 62 s)"; fi
   echo "| $label | $(mb "$s") | $(mb "$o") |"
+done
+echo
+for drv in $drivers; do
+  awk -v d=$drv -v limit=$((150 * 1024)) '$1 == d && $2 != "session" && $3 != "failed" {n++; if ($3 <= limit) w++}
+    END {printf "%s: %d of %d levels within 150 MB.\n", d, w, n}' "$work/all.txt"
 done
 rm -rf "$work"
