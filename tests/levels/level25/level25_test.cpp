@@ -1,6 +1,7 @@
 // Level 25, the walk to school: the three walkers go only while their steps let them (no
 // arrival test ends a walk), the boy's clips give his three things away in order before the
-// prediction, and the close-up after the choice on a wide and on a narrow screen.
+// prediction, and the close-up after the choice on a wide and on a narrow screen; each walker's
+// legs step while it walks and rest while it stands, over a walk long enough to be one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "game/levels/level25/Level25.h"
 #include "support/level_runs.h"
 #include "support/live_level.h"
+#include "support/walking_legs.h"
 
 namespace {
 
@@ -46,6 +48,29 @@ TEST_F(Level25Live, WalkersGoOnlyWhileTheirStepsLetThem) {
     float s4 = x("s4");
     run(3);
     EXPECT_FLOAT_EQ(x("s4"), s4);  // frozen on the panel
+}
+
+TEST_F(Level25Live, LegsStepOnTheLongWalkToSchoolAndRestAtTheStops) {
+    using test_support::Walker;
+    Walker walkers[] = {{"s1", {}, {}}, {"s2", {}, {}}, {"s4", {}, {}}};
+    run_until("call");  // quest 1
+    for (size_t from = seen.size(), n = 0; n < 60 * 60; ++n) {
+        for (Walker& w : walkers) {
+            w.ground_x.push_back(x(w.name.c_str()));
+            float leg = at(kWho + w.name + "/rig/leg_L").transform().euler_angles().z;
+            w.leg.push_back(leg > 180 ? leg - 360 : leg);
+        }
+        rt.frame(kLiveFrame);
+        bool open = false;
+        for (size_t i = from; i < seen.size(); ++i) open |= seen[i]["ev"] == "predict" && seen[i]["open"] == true;
+        from = seen.size();
+        if (open) break;
+    }
+    for (const Walker& w : walkers) {
+        test_support::expect_steps_exactly_while_moving(w, 3);
+        // Several screens of meadow go by, not a shuffle on the spot.
+        EXPECT_GT(w.ground_x.back() - w.ground_x.front(), 15.0f) << w.name;
+    }
 }
 
 TEST(Level25, TheBoyGivesBookMusicAndArtInTurnBeforeThePrediction) {
