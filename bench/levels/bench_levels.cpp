@@ -37,6 +37,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/game_setup.h"
 #include "bench/levels/level_player.h"
@@ -261,6 +264,12 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // As the game's own main does (app/main.cpp): pictures of 4 MB and more mapped on their
+    // own and handed back when freed. Without it this process's memory and the page faults
+    // in its frames would be another program's.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
     std::string one, levels_arg = "all", sizes_arg = "1280x720,1920x1080", size_arg;
     bool sdl_turns = false, headless = false;
     int list = 1, runs = 5;
