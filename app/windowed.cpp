@@ -38,7 +38,7 @@ WindowedGame::WindowedGame(const Options& options) : options_(options), shots_(o
     }
     // Small enough for a phone-sized window, large enough that buttons stay tappable.
     SDL_SetWindowMinimumSize(window_, 480, 360);
-    renderer_ = engine::make_sdl_renderer(window_);
+    renderer_ = engine::make_sdl_renderer(window_, {.background_pictures = true});
     renderer_->use_assets(rt.assets());
     rt.set_renderer(renderer_.get());
     // Rate and share open their https links in the desktop's browser.

@@ -137,7 +137,7 @@ int run_one(const std::string& scene, int w, int h, bool sdl_turns) {
             std::fprintf(stderr, "bench_levels: no window (%s)\n", SDL_GetError());
             return 1;
         }
-        std::unique_ptr<engine::Renderer> renderer = engine::make_sdl_renderer(window, {.own_turns = !sdl_turns});
+        std::unique_ptr<engine::Renderer> renderer = engine::make_sdl_renderer(window, {.own_turns = !sdl_turns, .background_pictures = true});
         std::vector<double> anchor;
         auto time_empty = [&] {
             engine::Runtime empty(runtime_options("empty", w, h));

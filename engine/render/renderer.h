@@ -87,6 +87,12 @@ struct SdlRendererOptions {
     // Rasterise only the part that shows of a sprite zoomed far past the screen (on unless
     // comparing with the whole picture).
     bool zoomed_parts = true;
+    // A sprite already drawn gets a new size (a zoom settling, a pop-in) without the frame
+    // waiting: its nearest picture is stretched until the new one, made by the rasteriser
+    // threads, lands a frame or a few later. Off, every frame waits for its pictures, so
+    // what it shows depends only on the frames before it (tests, screenshots, contact
+    // sheets); the game's own window turns it on.
+    bool background_pictures = false;
 };
 // The SDL renderer for a window (hardware-accelerated when the machine has it).
 std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options = {});

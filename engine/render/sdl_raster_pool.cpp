@@ -107,11 +107,14 @@ Raster rasterise(const RasterTask& task) {
         if (probe.error.empty()) {
             probed = true;
             probe_pixels = probe.pixels;
-            if (probe.flat) {
+            if (probe.flat || task.probe_only) {
                 free_surfaces(probe);
-                probe.probed = probe.probe_flat = true;
+                probe.probed = true;
+                probe.probe_flat = probe.flat;
                 return probe;
             }
+        } else if (task.probe_only) {
+            return probe;
         }
     }
     Raster r = from_surface(rasterise_svg(text, task.width, task.height));

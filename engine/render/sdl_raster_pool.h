@@ -41,6 +41,8 @@ struct RasterTask {
     // Greater than 0: first rasterised this small; if that is one flat colour it stands for
     // the whole picture, which is then never rasterised large.
     int probe_width = 0, probe_height = 0;
+    // Only the probe: nothing more is made when it is not flat.
+    bool probe_only = false;
 };
 
 // What a task made. Move-only; frees its surfaces.

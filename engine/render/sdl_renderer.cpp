@@ -21,6 +21,7 @@
 #include "engine/render/sdl_draws.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/render/sdl_text_cache.h"
+#include "engine/render/sdl_warm.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ public:
           blitter_(renderer, options.own_turns) {
         if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         draws_.set_parts(options.zoomed_parts);
+        sprites_.set_background(options.background_pictures);
     }
 
     ~SdlRenderer() override {
@@ -124,6 +126,7 @@ public:
         }
         SDL_RenderPresent(renderer_);
         have_frame_ = true;
+        warm_.after_frame(world, list_, sprites_, screen_);
         sprites_.end_frame();
         texts_.end_frame();
         blitter_.end_frame(sprites_.released() + texts_.released());
@@ -169,14 +172,17 @@ private:
     // The frame's draws. Pictures made in the background land first; the pictures the frame
     // lacks are all asked for in a first build and made side by side (a scene's first frame,
     // the cards of a panel opening), then the frame is built again with them.
+    // A picture can need another first (a part, after the look at whether the file is of one
+    // colour), so a few rounds; the last waits for each picture as it is asked for.
     void build_draws() {
         sprites_.begin_frame();
-        sprites_.set_gather(true);
-        draws_.build(list_, screen_);
+        for (int round = 0;; ++round) {
+            sprites_.set_gather(round < 3);
+            draws_.build(list_, screen_);
+            if (!sprites_.wanted()) break;
+            sprites_.wait_wanted();
+        }
         sprites_.set_gather(false);
-        if (!sprites_.wanted()) return;
-        sprites_.wait_wanted();
-        draws_.build(list_, screen_);
     }
 
     // Two pixels wide, so that an outline reads on any backdrop.
@@ -301,6 +307,7 @@ private:
     std::vector<DebugLine> debug_lines_;
     sdl::Draws draws_;
     sdl::Blitter blitter_;
+    sdl::WarmUp warm_;
     Vec2 screen_;
     bool targets_ = true;
     SDL_Texture* target_ = nullptr;

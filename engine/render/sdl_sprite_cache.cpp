@@ -134,8 +134,17 @@ std::string svg_part(const std::string& text, double scale, const double box[4],
 }  // namespace
 
 namespace {
+// What get_part gives for a part asked for while gathering, not made yet.
+const SpritePicture kPending = [] {
+    SpritePicture p;
+    p.pending = true;
+    return p;
+}();
+// The key of a sprite's probe, the small look at whether it is of one colour.
+constexpr int kProbeKey = -1;
 // Pictures made ahead of their first draw stop being made past this much memory.
-constexpr size_t kWarmBudgetBytes = 48u << 20;
+constexpr size_t kWarmBudgetBytes = 24u << 20;
+constexpr size_t kWarmLargest = 16u << 20;
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, int threads)
@@ -313,11 +322,17 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
         src.root_ok = text && svg_root(*text, src.root_w, src.root_h, src.box);
     }
     if (!src.root_ok) return nullptr;
+    // A picture of one colour (a veil over the whole screen) is a fill, never a part: a
+    // small look first tells.
+    float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
+    if (!not_flat_.count(path)) {
+        want(Key{path, true, kProbeKey, kProbeKey}, src, aspect, user, RasterPriority::Frame);
+        if (!not_flat_.count(path)) return gather_ && pending_for(path) ? &kPending : nullptr;
+    }
     const int w = std::clamp(static_cast<int>(std::lround(width)), 1, max_side_);
     const int h = std::clamp(static_cast<int>(std::lround(height)), 1, max_side_);
     // The whole picture as the SVG reader would make it for this size: fit to the side it
     // is stretched along, the file's shape kept (its scale and rounding in floats, as there).
-    float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
     if (!(aspect > 0)) return nullptr;
     const bool by_width = static_cast<float>(w) / static_cast<float>(h) > aspect;
     float reader = by_width ? static_cast<float>(w) / static_cast<float>(src.root_w) : static_cast<float>(h) / static_cast<float>(src.root_h);
@@ -346,11 +361,6 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
         }
     }
     // One asked for this frame and still being made.
-    static const SpritePicture kPending = [] {
-        SpritePicture p;
-        p.pending = true;
-        return p;
-    }();
     for (auto it = pending_.lower_bound(Key{path, false, w, h}); it != pending_.end() && it->first.path == path; ++it) {
         const Key& k = it->first;
         if (k.step || k.width != w || k.height != h) break;
@@ -455,7 +465,8 @@ const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect
         return land(it, true);
     }
     // A file of one colour is a fill at any size: nothing to rasterise.
-    if (key.part_w == 0) {
+    if (key.width == kProbeKey && (flat_.count(key.path) || not_flat_.count(key.path))) return nullptr;
+    if (key.part_w == 0 && key.width != kProbeKey) {
         if (auto flat = flat_.find(key.path); flat != flat_.end()) {
             SpritePicture out = flat->second;
             out.width = key.width > 0 ? key.width : out.width;
@@ -471,7 +482,12 @@ const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect
     }
     RasterTask task;
     task.svg = std::move(text);
-    if (key.part_w > 0) {
+    if (key.width == kProbeKey) {
+        const bool wide = !(aspect > 0) || aspect >= 1;
+        task.probe_width = wide ? kProbeSide : 0;
+        task.probe_height = wide ? 0 : kProbeSide;
+        task.probe_only = true;
+    } else if (key.part_w > 0) {
         task.width = key.part_w;
         task.height = key.part_h;
     } else {
@@ -508,7 +524,9 @@ const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect
         // The newest size of a sprite is the one wanted: one still queued goes.
         auto [queued, fresh] = queued_size_.try_emplace(key.path, key);
         if (!fresh && ((queued->second < key) || (key < queued->second))) {
-            if (auto old = pending_.find(queued->second); old != pending_.end() && pool_->cancel(old->second.id)) pending_.erase(old);
+            auto old = pending_.find(queued->second);
+            if (old != pending_.end() && old->second.priority != RasterPriority::Frame && pool_->cancel(old->second.id))
+                pending_.erase(old);
             queued->second = key;
         }
     }
@@ -536,6 +554,21 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     if (!raster.error.empty()) {
         auto src = sources_.find(std::string(key.path));
         report(key.path, pending.user, (src != sources_.end() ? src->second.file.string() + " " : std::string()) + raster.error);
+        return nullptr;
+    }
+    if (key.width == kProbeKey) {
+        if (raster.probe_flat) {
+            SpritePicture& flat = flat_[std::string(key.path)];
+            flat = {};
+            flat.flat = true;
+            flat.opaque = raster.opaque;
+            flat.width = raster.width;
+            flat.height = raster.height;
+            const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
+            for (int i = 0; i < 4; ++i) flat.colour[i] = static_cast<float>((raster.first >> shifts[i]) & 0xFF) / 255;
+        } else {
+            not_flat_.emplace(key.path);
+        }
         return nullptr;
     }
     if (key.part_w == 0 && raster.probed) {
@@ -671,22 +704,32 @@ void SpriteCache::finish(bool help) {
     while (!pending_.empty()) land(pending_.begin(), true);
 }
 
-void SpriteCache::warm(const Sprite& sprite, float width, float height, const GameObject* user) {
-    if (pool_->threads() == 0 || warm_bytes_ >= kWarmBudgetBytes || !(width >= 1) || !(height >= 1)) return;
+bool SpriteCache::warm(const Sprite& sprite, float width, float height, const GameObject* user) {
+    if (pool_->threads() == 0) return true;
+    if (warm_bytes_ >= kWarmBudgetBytes || !(width >= 1) || !(height >= 1)) return false;
     auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
-    if (!found || !found->second.svg) return;  // a PNG loads once, quickly, when drawn
+    if (!found || !found->second.svg) return true;  // a PNG loads once, quickly, when drawn
     const std::string_view path = found->first;
-    if (pending_for(path)) return;
-    for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path; ++it) return;
+    if (pending_for(path) || flat_.count(path)) return true;
+    auto any = entries_.lower_bound(Key{path, false, 0, 0});
+    if (any != entries_.end() && any->first.path == path) return true;
     float longest = std::max(width, height);
     if (screen_side_ > 0 && longest > 3.0f * screen_side_) {
         float fit = 3.0f * screen_side_ / longest;
         width *= fit;
         height *= fit;
     }
-    auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
+    // A picture of several screens (a backdrop for a close shot) is drawn in parts, or is
+    // too much memory to hold on a guess.
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
+    if (width * height * 4 > static_cast<float>(kWarmLargest) || (screen_area_ > 0 && width * height > 3 * screen_area_)) {
+        // Only the small look: a veil of one colour is then a fill when it shows.
+        if (!not_flat_.count(path)) want(Key{path, true, kProbeKey, kProbeKey}, found->second, aspect, user, RasterPriority::Warm);
+        return true;
+    }
+    auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     want(Key{path, false, side(width), side(height)}, found->second, aspect, user, RasterPriority::Warm);
+    return true;
 }
 
 
@@ -700,6 +743,7 @@ std::map<SpriteCache::Key, SpriteCache::Entry>::iterator SpriteCache::release(st
 
 void SpriteCache::set_screen(int width, int height) {
     screen_side_ = static_cast<float>(std::max(width, height));
+    screen_area_ = static_cast<float>(width) * static_cast<float>(height);
     budget_bytes_ = static_cast<size_t>(kBudgetScreens * static_cast<float>(width) * static_cast<float>(height) * 4);
 }
 

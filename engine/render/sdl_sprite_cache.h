@@ -119,8 +119,9 @@ public:
     // Makes the picture `sprite` would be drawn with at `width` × `height`, in the background
     // behind everything a frame asks for, if the sprite has none yet; kept, within a budget,
     // until it is first drawn or released. `user` names the object for an error. Needs worker
-    // threads (none: nothing is made ahead).
-    void warm(const Sprite& sprite, float width, float height, const GameObject* user);
+    // threads (none: nothing is made ahead). False when it may be asked again later (over the
+    // budget, too small yet); true when there is nothing more to do for it.
+    bool warm(const Sprite& sprite, float width, float height, const GameObject* user);
     // Blocks until every picture asked for is made, and lands them (captures that must not
     // depend on timing, tests). `help`: this thread rasterises too; else it leaves all to the
     // worker threads (which must not be paused).
@@ -210,7 +211,7 @@ private:
     const Assets* assets_ = nullptr;
     int max_side_;
     bool software_ = false;
-    float screen_side_ = 0;
+    float screen_side_ = 0, screen_area_ = 0;
     unsigned frame_ = 0;
     unsigned released_ = 0;
     size_t bytes_ = 0;  // in textures

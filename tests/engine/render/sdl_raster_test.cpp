@@ -15,7 +15,12 @@
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
 #include "engine/render/render.h"
+#include "engine/render/sdl_draw_list.h"
+#include "engine/render/sdl_draws.h"
 #include "engine/render/sdl_sprite_cache.h"
+#include "engine/render/sdl_text_cache.h"
+#include "engine/render/sdl_warm.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
@@ -194,6 +199,85 @@ TEST_F(RasterTest, AFileThatCannotBeDrawnIsSaidOnceNamingSpriteAndObject) {
         EXPECT_NE(err.find(line), std::string::npos) << err;
         EXPECT_EQ(err.find(line), err.rfind(line)) << err;
     }
+}
+
+// What a scene holds and does not draw yet (a hidden prop, a hidden panel's card) is made
+// ahead at the size it is then drawn: showing it rasterises nothing on the main thread.
+TEST_F(RasterTest, HiddenPropsAndCardsAreMadeAheadAtTheSizeTheyAreDrawn) {
+    auto c = cache(2);
+    sdl::TextCache texts(renderer_);
+    sdl::DrawList list;
+    sdl::Draws draws(*c, texts, nullptr);
+    sdl::WarmUp warm;
+    const Vec2 screen{640, 360};
+    c->set_screen(640, 360);
+    World w;
+    auto& cam = w.create("Main Camera").add_component<Camera>();
+    cam.orthographic_size = 3;
+    GameObject& prop = w.create("Prop");
+    prop.transform().set_local_scale({1.3f, 0.7f, 1});
+    auto& s = prop.add_component<SpriteRenderer>();
+    s.sprite_ref = std::make_shared<Sprite>(sprite(1, {2, 1}));
+    s.tint = {1, 1, 1, 1};
+    prop.set_active(false);
+    GameObject& panel = w.create("Panel");
+    auto& canvas = panel.add_component<Canvas>();
+    canvas.reference_resolution = {1920, 1080};
+    GameObject& card = panel.create_child("Card");
+    card.transform().set_local_scale({0.9f, 0.9f, 1});
+    auto& image = card.add_component<Image>();
+    image.sprite_ref = std::make_shared<Sprite>(sprite(2, {1, 1.4f}));
+    image.size = {300, 300};
+    image.tint = {1, 1, 1, 1};
+    panel.set_active(false);
+
+    auto frame = [&] {
+        list.build(w, screen);
+        c->begin_frame();
+        c->set_gather(true);
+        draws.build(list, screen);
+        c->set_gather(false);
+        if (c->wanted()) {
+            c->wait_wanted();
+            draws.build(list, screen);
+        }
+        warm.after_frame(w, list, *c, screen);
+        c->end_frame();
+    };
+    frame();
+    c->finish(false);
+    const size_t ahead = c->rasterised_pixels();
+    EXPECT_GT(ahead, 0u);
+    prop.set_active(true);
+    panel.set_active(true);
+    frame();
+    EXPECT_EQ(draws.blits().size(), 2u);
+    EXPECT_EQ(c->rasterised_pixels(), ahead);
+    EXPECT_EQ(c->main_thread_pixels(), 0u);
+}
+
+// A veil of one colour zoomed past the screen is a fill: it is looked at small first and
+// never rasterised in parts.
+TEST_F(RasterTest, AVeilZoomedPastTheScreenIsAFillNotAPart) {
+    svg("sprites/veil.svg", R"(<rect width="100" height="100" fill="#202040"/>)");
+    auto c = cache(2);
+    c->set_screen(640, 360);
+    const Sprite veil{"sprites/veil.svg", {1, 1}, {0.5f, 0.5f}};
+    SDL_Rect part{};
+    int whole_w = 0, whole_h = 0;
+    c->set_gather(true);
+    const sdl::SpritePicture* p = c->get_part(veil, 1500, 1500, {400, 400, 640, 360}, part, whole_w, whole_h, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->pending);
+    EXPECT_TRUE(c->wanted());
+    c->wait_wanted();
+    EXPECT_EQ(c->get_part(veil, 1500, 1500, {400, 400, 640, 360}, part, whole_w, whole_h, nullptr), nullptr);
+    const sdl::SpritePicture* whole = c->get(veil, 1500, 1500, nullptr);
+    EXPECT_FALSE(c->wanted());
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(whole->flat);
+    EXPECT_EQ(whole->texture, nullptr);
+    EXPECT_EQ(c->rasterised_pixels(), 64u * 64u);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// Making pictures ahead: after a frame, the sprites of the scene that are not drawn yet (props
+// still hidden, characters beyond the screen's edge, the interface's panels and cards, the
+// sprites its animations swap in) are asked of the sprite cache in the background, at the
+// size they would be drawn with the camera and canvases as they are, so that they are there
+// when they first appear. Looked for again when the scene's objects change and every half
+// second (a script may set a picture), each sprite once a scene.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class World;
+struct Sprite;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class DrawList;
+class SpriteCache;
+
+class WarmUp {
+public:
+    // After the frame drawn from `list` on a screen of `screen` pixels.
+    void after_frame(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen);
+
+private:
+    const World* world_ = nullptr;
+    std::string scene_;
+    unsigned version_ = 0, frames_ = 0;
+    std::unordered_set<const Sprite*> done_;  // asked for (or drawn) in this scene
+};
+
+}  // namespace engine::sdl
