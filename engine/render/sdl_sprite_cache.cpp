@@ -39,6 +39,7 @@ constexpr unsigned kKeepLargeReplacedOverBudgetFrames = 2;
 constexpr size_t kLargeOfBudget = 16;  // large: at least this part of the budget (a quarter screen)
 constexpr float kBudgetScreens = 4;
 constexpr size_t kBudgetBytes = 16u << 20;  // before the screen's size is known
+constexpr unsigned kOverBudgetEvery = 15;
 constexpr unsigned kSweepEvery = 60;
 
 size_t bytes_of(const SpritePicture& p) { return p.texture ? static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4 : 0; }
@@ -752,7 +753,12 @@ void SpriteCache::end_frame() {
     settled_this_frame_ = false;
     std::erase_if(settling_, [&](auto& kv) { return kv.second.last_seen + 1 < frame_; });
     const size_t budget = budget_bytes_ > 0 ? budget_bytes_ : kBudgetBytes;
-    if (frame_ % kSweepEvery != 0 && bytes_ <= budget) return;
+    // Over the budget, looked at when pictures were made this frame, and a few times a second
+    // otherwise (each release makes the turned pictures and the backdrop be made again).
+    const bool grew = bytes_ > bytes_at_end_;
+    bytes_at_end_ = bytes_;
+    const bool sweep = frame_ % kSweepEvery == 0;
+    if (!sweep && (bytes_ <= budget || (!grew && frame_ % kOverBudgetEvery != 0))) return;
     // Idle pictures by their sprite: whether another size of it is on screen (drawn in the
     // frame just ended), so that this one has been replaced.
     over_budget_.clear();
@@ -767,7 +773,7 @@ void SpriteCache::end_frame() {
             const unsigned keep_over = !in_use ? kKeepOverBudgetFrames
                                        : large ? kKeepLargeReplacedOverBudgetFrames
                                                : kKeepReplacedOverBudgetFrames;
-            if (idle >= keep && frame_ % kSweepEvery == 0) {
+            if (idle >= keep && sweep) {
                 it = release(it);
                 continue;
             }

@@ -216,6 +216,7 @@ private:
     unsigned released_ = 0;
     size_t bytes_ = 0;  // in textures
     size_t budget_bytes_ = 0;  // 0: the screen's size is not known yet
+    size_t bytes_at_end_ = 0;  // at the last end of a frame
     std::vector<std::map<Key, Entry>::iterator> over_budget_;  // kept to sweep without allocating
     bool settled_this_frame_ = false;  // at most one exact picture a frame while things settle
     std::map<Key, Entry> entries_;
