@@ -241,8 +241,11 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     // Past three screens across, more pixels only fill memory: such a sprite is mostly off
     // the screen, and the few on it are stretched a little.
     float longest = std::max(width, height);
-    if (screen_side_ > 0 && longest > 3.0f * screen_side_) {
-        float fit = 3.0f * screen_side_ / longest;
+    // Nor past the renderer's longest side, the shape kept: a side cut alone would leave the
+    // SVG reader to make the other as long as the file's shape asks (a 5747-pixel sky).
+    const float bound = std::min(screen_side_ > 0 ? 3.0f * screen_side_ : static_cast<float>(max_side_), static_cast<float>(max_side_));
+    if (longest > bound) {
+        float fit = bound / longest;
         width *= fit;
         height *= fit;
     }
@@ -715,8 +718,11 @@ bool SpriteCache::warm(const Sprite& sprite, float width, float height, const Ga
     auto any = entries_.lower_bound(Key{path, false, 0, 0});
     if (any != entries_.end() && any->first.path == path) return true;
     float longest = std::max(width, height);
-    if (screen_side_ > 0 && longest > 3.0f * screen_side_) {
-        float fit = 3.0f * screen_side_ / longest;
+    // Nor past the renderer's longest side, the shape kept: a side cut alone would leave the
+    // SVG reader to make the other as long as the file's shape asks (a 5747-pixel sky).
+    const float bound = std::min(screen_side_ > 0 ? 3.0f * screen_side_ : static_cast<float>(max_side_), static_cast<float>(max_side_));
+    if (longest > bound) {
+        float fit = bound / longest;
         width *= fit;
         height *= fit;
     }
