@@ -102,7 +102,7 @@ std::string summary(const std::vector<Task>& tasks, const std::vector<json>& res
         std::string worst_level;
     };
     std::vector<Count> counts(std::size(aims));
-    int failed = 0, unfinished = 0;
+    int failed = 0, unfinished = 0, worst_is_panel = 0, with_panel = 0;
     for (size_t i = 0; i < tasks.size(); ++i) {
         const Task& t = tasks[i];
         const json& r = results[i];
@@ -112,6 +112,10 @@ std::string summary(const std::vector<Task>& tasks, const std::vector<json>& res
             continue;
         }
         if (r["end"] == "no result") ++unfinished;
+        if (!r["panel"].is_null()) {
+            ++with_panel;
+            if (r["panel"].get<double>() >= r["worst"].get<double>()) ++worst_is_panel;
+        }
         for (size_t k = 0; k < counts.size(); ++k) {
             const Aim& aim = aims[k];
             Count& c = counts[k];
@@ -131,7 +135,7 @@ std::string summary(const std::vector<Task>& tasks, const std::vector<json>& res
             s << " (worst: Level " << c.worst_level << ", "
               << (aims[i].ratio ? fmt("%.1f×", c.worst) : fmt("%.0f MB", c.worst / 1024)) << ")";
     }
-    s << ".";
+    s << ". The worst frame is in the prediction's opening second in " << worst_is_panel << " of " << with_panel << ".";
     if (unfinished) s << " " << unfinished << " reached no result.";
     if (failed) s << " " << failed << " failed.";
     return s.str() + "\n";
