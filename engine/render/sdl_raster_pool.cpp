@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace engine::sdl {
@@ -34,13 +35,23 @@ SDL_Surface* as_argb(SDL_Surface* surface) {
     return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
-void scan(const SDL_Surface* s, Raster& r) {
+// `edges`: the last row and column may be the first pixel's colour partly covered (the file's
+// shape rarely lands on whole pixels of a small probe); a picture that is one colour but for
+// that edge still counts as flat.
+void scan(const SDL_Surface* s, Raster& r, bool edges = false) {
     r.flat = r.opaque = true;
     r.first = *static_cast<const Uint32*>(s->pixels);
+    auto same_colour = [&](Uint32 p) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((r.first >> shift) & 0xFF)) > 2) return false;
+        return true;
+    };
     for (int y = 0; y < s->h && (r.flat || r.opaque); ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const bool last_row = edges && y == s->h - 1 && s->h > 2;
         for (int x = 0; x < s->w; ++x) {
-            r.flat = r.flat && row[x] == r.first;
+            const bool edge = last_row || (edges && x == s->w - 1 && s->w > 2);
+            r.flat = r.flat && (row[x] == r.first || (edge && same_colour(row[x])));
             r.opaque = r.opaque && (row[x] >> 24) == 0xFF;
         }
     }
@@ -76,7 +87,7 @@ Raster& Raster::operator=(Raster&& o) noexcept {
 
 Raster::~Raster() { free_surfaces(*this); }
 
-Raster from_surface(SDL_Surface* surface) {
+Raster from_surface(SDL_Surface* surface, bool edges) {
     Raster r;
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         r.error = surface ? "has no drawable area" : std::string("cannot be read: ") + IMG_GetError();
@@ -94,7 +105,7 @@ Raster from_surface(SDL_Surface* surface) {
     r.width = argb->w;
     r.height = argb->h;
     r.pixels = static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
-    scan(argb, r);
+    scan(argb, r, edges);
     return r;
 }
 
@@ -103,7 +114,7 @@ Raster rasterise(const RasterTask& task) {
     size_t probe_pixels = 0;
     bool probed = false;
     if (task.probe_width > 0 || task.probe_height > 0) {
-        Raster probe = from_surface(rasterise_svg(text, task.probe_width, task.probe_height));
+        Raster probe = from_surface(rasterise_svg(text, task.probe_width, task.probe_height), true);
         if (probe.error.empty()) {
             probed = true;
             probe_pixels = probe.pixels;

@@ -69,8 +69,9 @@ struct Raster {
 
 // Rasterises `task` on the calling thread.
 Raster rasterise(const RasterTask& task);
-// `surface` (taken over; null: an error from SDL_image) as ARGB8888 pixels, scanned.
-Raster from_surface(SDL_Surface* surface);
+// `surface` (taken over; null: an error from SDL_image) as ARGB8888 pixels, scanned
+// (`edges`: as a probe, whose last row and column may be partly covered).
+Raster from_surface(SDL_Surface* surface, bool edges = false);
 
 class RasterPool {
 public:

@@ -143,6 +143,9 @@ const SpritePicture kPending = [] {
 }();
 // The key of a sprite's probe, the small look at whether it is of one colour.
 constexpr int kProbeKey = -1;
+// Pixels made in the background that become textures in one frame, at most (bytes; one more
+// picture may pass it).
+constexpr size_t kLandBytesPerFrame = 12u << 20;
 // Pictures made ahead of their first draw stop being made past this much memory.
 constexpr size_t kWarmBudgetBytes = 24u << 20;
 constexpr size_t kWarmLargest = 16u << 20;
@@ -593,6 +596,7 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     }
     SpritePicture picture;
     std::string error;
+    landed_bytes_ += static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
     if (!picture_of(raster, picture, error)) {
         report(key.path, pending.user, error);
         return nullptr;
@@ -686,7 +690,10 @@ bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& er
 
 void SpriteCache::begin_frame() {
     wanted_ = false;
-    for (auto it = pending_.begin(); it != pending_.end();) {
+    // Making a texture copies the pixels on this thread: a zoom's large steps land a few a
+    // frame, not all at once.
+    const size_t before = landed_bytes_;
+    for (auto it = pending_.begin(); it != pending_.end() && landed_bytes_ - before < kLandBytesPerFrame;) {
         auto next = std::next(it);
         if (it->second.priority != RasterPriority::Frame) land(it, false);
         it = next;

@@ -246,6 +246,7 @@ private:
     std::map<std::string_view, Key> queued_size_;
     bool gather_ = false, wanted_ = false, background_ = false;
     size_t warm_bytes_ = 0;  // pictures made ahead and not drawn yet, and those on the way
+    size_t landed_bytes_ = 0;  // pixels landed from the pool so far
 };
 
 }  // namespace engine::sdl

@@ -256,28 +256,30 @@ TEST_F(RasterTest, HiddenPropsAndCardsAreMadeAheadAtTheSizeTheyAreDrawn) {
     EXPECT_EQ(c->main_thread_pixels(), 0u);
 }
 
-// A veil of one colour zoomed past the screen is a fill: it is looked at small first and
-// never rasterised in parts.
+// A veil of one colour zoomed past the screen is a fill: it is looked at small first (its
+// shape, 5:3, lands on no whole pixel there) and never rasterised in parts.
 TEST_F(RasterTest, AVeilZoomedPastTheScreenIsAFillNotAPart) {
-    svg("sprites/veil.svg", R"(<rect width="100" height="100" fill="#202040"/>)");
+    std::ofstream(dir_ / "sprites" / "veil.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="240" viewBox="0 0 400 240">)"
+                                                 << R"(<rect width="400" height="240" fill="#3f2c20"/></svg>)";
     auto c = cache(2);
     c->set_screen(640, 360);
-    const Sprite veil{"sprites/veil.svg", {1, 1}, {0.5f, 0.5f}};
+    const Sprite veil{"sprites/veil.svg", {5, 3}, {0.5f, 0.5f}};
     SDL_Rect part{};
     int whole_w = 0, whole_h = 0;
     c->set_gather(true);
-    const sdl::SpritePicture* p = c->get_part(veil, 1500, 1500, {400, 400, 640, 360}, part, whole_w, whole_h, nullptr);
+    const sdl::SpritePicture* p = c->get_part(veil, 1500, 900, {400, 300, 640, 360}, part, whole_w, whole_h, nullptr);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->pending);
     EXPECT_TRUE(c->wanted());
     c->wait_wanted();
-    EXPECT_EQ(c->get_part(veil, 1500, 1500, {400, 400, 640, 360}, part, whole_w, whole_h, nullptr), nullptr);
-    const sdl::SpritePicture* whole = c->get(veil, 1500, 1500, nullptr);
+    EXPECT_EQ(c->get_part(veil, 1500, 900, {400, 300, 640, 360}, part, whole_w, whole_h, nullptr), nullptr);
+    const sdl::SpritePicture* whole = c->get(veil, 1500, 900, nullptr);
     EXPECT_FALSE(c->wanted());
     ASSERT_NE(whole, nullptr);
     EXPECT_TRUE(whole->flat);
     EXPECT_EQ(whole->texture, nullptr);
-    EXPECT_EQ(c->rasterised_pixels(), 64u * 64u);
+    EXPECT_NEAR(whole->colour[0], 0x3f / 255.0f, 1e-6f);
+    EXPECT_EQ(c->rasterised_pixels(), 64u * 39u);
 }
 
 }  // namespace
