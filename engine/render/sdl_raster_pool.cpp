@@ -141,6 +141,11 @@ int RasterPool::default_threads() {
 }
 
 RasterPool::RasterPool(int threads) {
+    // SDL shares one pixel-format record per format among all surfaces, made on first use and
+    // freed with the last surface; held here from before the workers start, the records the
+    // workers' surfaces use are never made or freed while they run.
+    if (threads > 0)
+        for (Uint32 f : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) held_formats_.push_back(SDL_AllocFormat(f));
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -152,6 +157,8 @@ RasterPool::~RasterPool() {
     }
     work_ready_.notify_all();
     for (std::thread& t : workers_) t.join();
+    for (SDL_PixelFormat* f : held_formats_)
+        if (f) SDL_FreeFormat(f);
 }
 
 RasterPool::Id RasterPool::submit(RasterTask task, RasterPriority priority) {

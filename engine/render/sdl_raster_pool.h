@@ -30,6 +30,7 @@
 #include <SDL_stdinc.h>
 
 struct SDL_Surface;
+struct SDL_PixelFormat;
 
 namespace engine::sdl {
 
@@ -123,6 +124,7 @@ private:
     Id next_ = 1;
     bool stopping_ = false, paused_ = false;
     std::vector<std::thread> workers_;
+    std::vector<SDL_PixelFormat*> held_formats_;
 };
 
 }  // namespace engine::sdl
