@@ -55,6 +55,23 @@ void WarmUp::after_frame(World& world, const DrawList& list, SpriteCache& sprite
     ++frames_;
     if (version_ == world.structure_version() && frames_ % kLookEvery != 0) return;
     version_ = world.structure_version();
+    ask_story(world, list, sprites, screen);
+    auto ask = [&](const SpriteRef& sprite, Vec2 pixels, const GameObject& object) {
+        if (!sprite || done_.count(sprite.get())) return;
+        if (sprites.warm(*sprite, pixels.x, pixels.y, &object)) done_.insert(sprite.get());
+    };
+    // The story's own sprites first, then the interface's pictures (a panel of the turning
+    // point, boards that open on a tap), so the budget goes to what a scene shows first.
+    for (Component* c : world.components_in_order()) {
+        if (auto* image = dynamic_cast<Image*>(c)) {
+            if (!image->sprite_ref || done_.count(image->sprite_ref.get())) continue;
+            float ppu = pixels_per_unit(image->game_object(), true, list, screen);
+            if (ppu > 0) ask(image->sprite_ref, image_pixels(*image, *image->sprite_ref, ppu), image->game_object());
+        }
+    }
+}
+
+void WarmUp::ask_story(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen) {
     auto ask = [&](const SpriteRef& sprite, Vec2 pixels, const GameObject& object) {
         if (!sprite || done_.count(sprite.get())) return;
         if (sprites.warm(*sprite, pixels.x, pixels.y, &object)) done_.insert(sprite.get());
@@ -64,10 +81,6 @@ void WarmUp::after_frame(World& world, const DrawList& list, SpriteCache& sprite
             if (!s->sprite_ref || done_.count(s->sprite_ref.get())) continue;
             float ppu = pixels_per_unit(s->game_object(), false, list, screen);
             ask(s->sprite_ref, sprite_pixels(*s->sprite_ref, s->game_object(), ppu), s->game_object());
-        } else if (auto* image = dynamic_cast<Image*>(c)) {
-            if (!image->sprite_ref || done_.count(image->sprite_ref.get())) continue;
-            float ppu = pixels_per_unit(image->game_object(), true, list, screen);
-            if (ppu > 0) ask(image->sprite_ref, image_pixels(*image, *image->sprite_ref, ppu), image->game_object());
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
             if (!ps->particle || done_.count(ps->particle.get())) continue;
             const Sprite& p = *ps->particle;

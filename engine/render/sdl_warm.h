@@ -27,6 +27,9 @@ public:
     void after_frame(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen);
 
 private:
+    // Sprites, particles and the sprites clips swap in.
+    void ask_story(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen);
+
     const World* world_ = nullptr;
     std::string scene_;
     unsigned version_ = 0, frames_ = 0;
