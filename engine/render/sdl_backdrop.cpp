@@ -37,8 +37,6 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset) {
         p.compose = still;
     }
     p.kept = kept_;
-    unused_for_ = kept_ > 0 ? 0 : unused_for_ + 1;
-    p.release = unused_for_ == kUnusedFrames;
     return p;
 }
 

@@ -22,14 +22,9 @@ public:
     // a beat.
     static constexpr unsigned kRestlessFrames = 120;
 
-    // The picture has stood for nothing this many frames in a row (a zoom, a pan, a scene
-    // just begun): it is let go, a screen's worth of memory, until the frame holds still again.
-    static constexpr unsigned kUnusedFrames = 30;
-
     struct Plan {
         size_t compose = 0;  // > 0: first redraw the picture from the first `compose` draws
         size_t kept = 0;     // the picture stands for the first `kept` draws (0: no picture)
-        bool release = false;  // the picture is no longer needed: free it
     };
 
     // This frame's draws, bottom first. `reset`: the picture no longer matches what the draws
@@ -45,7 +40,6 @@ private:
     std::vector<unsigned> restless_until_;  // frame before which each draw is not kept
     unsigned frame_ = 0;
     size_t kept_ = 0;
-    unsigned unused_for_ = 0;  // frames in a row the picture stood for nothing
 };
 
 }  // namespace engine::sdl

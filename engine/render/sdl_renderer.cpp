@@ -265,11 +265,6 @@ private:
         backdrop_clear_ = clear;
         backdrop_released_ = released;
         sdl::Backdrop::Plan plan = backdrop_.plan(draws_.blits(), reset);
-        if (plan.release && backdrop_picture_) {
-            SDL_DestroyTexture(backdrop_picture_);
-            backdrop_picture_ = nullptr;
-            backdrop_w_ = backdrop_h_ = 0;
-        }
         if (plan.compose > 0) {
             if (!backdrop_ready(w, h) || SDL_SetRenderTarget(renderer_, backdrop_picture_) != 0) {
                 backdrop_.forget();

@@ -103,25 +103,4 @@ TEST(Backdrop, SamePixelsMeansEveryVisibleProperty) {
     EXPECT_TRUE(differs([](Blit& b) { b.centre.x = 9; }));
 }
 
-// A picture that stands for nothing a while (the bottom draw moves every frame) is let go
-// once, and made again when the frame holds still.
-TEST(Backdrop, LetsThePictureGoWhileItStandsForNothing) {
-    Backdrop b;
-    for (unsigned f = 0; f < Backdrop::kStillFrames; ++f) b.plan(draws(4), false);
-    int releases = 0;
-    for (unsigned f = 0; f < 3 * Backdrop::kUnusedFrames; ++f) {
-        Backdrop::Plan p = b.plan(draws(4, 0, static_cast<float>(f + 1)), false);
-        EXPECT_EQ(p.kept, 0u);
-        releases += p.release ? 1 : 0;
-    }
-    EXPECT_EQ(releases, 1);
-    bool composed = false;  // once the moved draw has rested (it may be nodding)
-    for (unsigned f = 0; f < Backdrop::kRestlessFrames + Backdrop::kStillFrames; ++f) {
-        Backdrop::Plan p = b.plan(draws(4), false);
-        composed = composed || p.compose == 4;
-        EXPECT_FALSE(p.release);
-    }
-    EXPECT_TRUE(composed);
-}
-
 }  // namespace
