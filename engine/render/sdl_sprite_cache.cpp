@@ -815,9 +815,9 @@ void SpriteCache::drop_large_sizes(std::string_view path) {
 
 void SpriteCache::release_all_but(std::vector<std::string_view> kept) {
     std::sort(kept.begin(), kept.end());
-    // A picture made ahead and not drawn yet is the new scene's own.
+    // Pictures made ahead are made after a frame: those there now were the old scene's.
     for (auto it = entries_.begin(); it != entries_.end();)
-        if (!it->second.drawn || std::binary_search(kept.begin(), kept.end(), it->first.path))
+        if (std::binary_search(kept.begin(), kept.end(), it->first.path))
             ++it;
         else
             it = release(it);

@@ -133,8 +133,8 @@ public:
     // Tests: while paused the worker threads start nothing new.
     void pause_workers(bool on);
     // The scene was replaced: releases at once every picture of a sprite whose path is not
-    // in `kept` (those the new scene draws) and that was drawn (not made ahead), so the scene
-    // left behind is gone before the new one's pictures are made.
+    // in `kept` (those the new scene draws), drawn or made ahead, so the scene left behind is
+    // gone before the new one's pictures are made.
     void release_all_but(std::vector<std::string_view> kept);
     size_t size() const { return entries_.size(); }
     // Counts textures released so far: a change means an old texture's address may be reused.
