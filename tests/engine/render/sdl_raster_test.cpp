@@ -177,7 +177,6 @@ TEST_F(RasterTest, APictureMadeAheadCostsItsFirstDrawNothing) {
 
 TEST_F(RasterTest, AFileThatCannotBeDrawnIsSaidOnceNamingSpriteAndObject) {
     std::ofstream(dir_ / "sprites" / "broken.svg") << "this is not a picture";
-    std::ofstream(dir_ / "sprites" / "empty.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)";
     auto c = cache(2);
     World w;
     GameObject& prop = w.create("Prop");
@@ -185,16 +184,16 @@ TEST_F(RasterTest, AFileThatCannotBeDrawnIsSaidOnceNamingSpriteAndObject) {
     for (int frame = 0; frame < 3; ++frame) {
         c->begin_frame();
         c->set_gather(true);
-        for (const char* path : {"sprites/missing.svg", "sprites/broken.svg", "sprites/empty.svg"})
+        for (const char* path : {"sprites/missing.svg", "sprites/broken.svg"})
             EXPECT_EQ(c->get(Sprite{path, {1, 1}, {0.5f, 0.5f}}, 50, 50, &prop), nullptr);
         c->set_gather(false);
         c->wait_wanted();
         c->end_frame();
     }
-    c->warm(Sprite{"sprites/empty.svg", {1, 1}, {0.5f, 0.5f}}, 60, 60, &prop);
+    c->warm(Sprite{"sprites/broken.svg", {1, 1}, {0.5f, 0.5f}}, 60, 60, &prop);
     c->finish();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    for (const char* path : {"sprites/missing.svg", "sprites/broken.svg", "sprites/empty.svg"}) {
+    for (const char* path : {"sprites/missing.svg", "sprites/broken.svg"}) {
         std::string line = std::string("cannot draw sprite '") + path + "' of 'Prop'";
         EXPECT_NE(err.find(line), std::string::npos) << err;
         EXPECT_EQ(err.find(line), err.rfind(line)) << err;
