@@ -7,10 +7,12 @@
 // - Pictures with no see-through pixel are marked opaque, so they can be drawn as plain
 //   copies; pictures of one flat colour become fills and keep no texture at all.
 // - Pictures not drawn for a while are released: a size of a sprite as soon as another size
-//   of it is made, or after a second once another is on screen, in-between sizes after two seconds, the rest after half a
-//   minute, or after five seconds while all of them together are over a budget (a scene left
-//   behind), so memory follows what is on screen. No picture is made more than three screens
-//   across.
+//   of it is made, or after a second once another is on screen, in-between sizes after two
+//   seconds, the rest after half a minute; while all of them together pass a budget of four
+//   screens' pixels, those not drawn for a second and a half, and a replaced size after a few
+//   frames (at once when large). A scene left behind lets go of its pictures before the new
+//   one's are made (release_all_but). So memory follows what is on screen. No picture is made
+//   more than three screens across, nor past the renderer's longest side.
 // - Pictures are rasterised by a small pool of threads (sdl_raster_pool.h); textures are made
 //   here, on the main thread. A frame that lacks several pictures asks for all of them
 //   before it waits (set_gather), so they are made side by side; with background sizes on, a
