@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -166,30 +167,73 @@ RasterPool::Id RasterPool::submit(RasterTask task, RasterPriority priority) {
     {
         std::lock_guard lock(mutex_);
         id = next_++;
-        queue_.push_back({id, priority, std::move(task)});
+        Job& job = jobs_[id];
+        job.priority = priority;
+        if (task.bands.size() < 2) {
+            task.bands.clear();
+            queue_.push_back({id, -1, priority, std::move(task)});
+        } else {
+            job.width = task.width;
+            job.bands = std::move(task.bands);
+            job.parts.resize(job.bands.size());
+            job.left = static_cast<int>(job.bands.size());
+            if (task.probe_width > 0 || task.probe_height > 0) {
+                // The probe first: a file of one colour is then never made in bands at all.
+                task.probe_only = true;
+                queue_.push_back({id, -2, priority, std::move(task)});
+            } else {
+                queue_bands(id, job);
+            }
+        }
     }
-    work_ready_.notify_one();
+    work_ready_.notify_all();
     return id;
+}
+
+void RasterPool::queue_bands(Id id, Job& job) {
+    for (size_t i = 0; i < job.bands.size(); ++i) {
+        RasterTask band;
+        band.svg = std::move(job.bands[i].svg);
+        band.width = job.width;
+        band.height = job.bands[i].height;
+        queue_.push_back({id, static_cast<int>(i), job.priority, std::move(band)});
+    }
+    job.bands.clear();
 }
 
 void RasterPool::raise(Id id, RasterPriority priority) {
     std::lock_guard lock(mutex_);
+    raise_locked(id, priority);
+}
+
+void RasterPool::raise_locked(Id id, RasterPriority priority) {
+    if (auto j = jobs_.find(id); j != jobs_.end() && priority < j->second.priority) j->second.priority = priority;
     for (Queued& q : queue_)
         if (q.id == id && priority < q.priority) q.priority = priority;
 }
 
 bool RasterPool::cancel(Id id) {
     std::lock_guard lock(mutex_);
-    auto q = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& x) { return x.id == id; });
-    if (q == queue_.end()) return false;
-    queue_.erase(q);
+    auto j = jobs_.find(id);
+    if (j == jobs_.end() || j->second.running > 0) return false;
+    const size_t pieces = j->second.parts.empty() ? 1 : j->second.parts.size();
+    if (std::count_if(queue_.begin(), queue_.end(), [&](const Queued& x) { return x.id == id; }) !=
+        static_cast<std::ptrdiff_t>(j->second.bands.empty() ? pieces : 1))
+        return false;  // a piece is made already
+    std::erase_if(queue_, [&](const Queued& x) { return x.id == id; });
+    jobs_.erase(j);
     return true;
 }
 
 void RasterPool::drop(Id id) {
-    if (cancel(id)) return;
     std::lock_guard lock(mutex_);
-    if (auto r = running_.find(id); r != running_.end()) r->second = true;
+    std::erase_if(queue_, [&](const Queued& x) { return x.id == id; });
+    if (auto j = jobs_.find(id); j != jobs_.end()) {
+        if (j->second.running > 0)
+            j->second.dropped = true;
+        else
+            jobs_.erase(j);
+    }
     done_results_.erase(id);
 }
 
@@ -222,19 +266,97 @@ bool RasterPool::run_one(std::unique_lock<std::mutex>& lock, RasterPriority limi
     if (pick == queue_.end()) return false;
     Queued q = std::move(*pick);
     queue_.erase(pick);
-    running_[q.id] = false;
+    ++jobs_[q.id].running;
+    ++busy_;
     lock.unlock();
     Raster r = rasterise(q.task);
     r.on_waiting_thread = waiting;
     q.task.svg.reset();  // off the lock: the last owner of a text frees it
     lock.lock();
-    auto run = running_.find(q.id);
-    if (!run->second) done_results_[q.id] = std::move(r);
-    running_.erase(run);
+    finish(lock, q.id, q.band, std::move(r));
+    --busy_;
     lock.unlock();
     done_.notify_all();
+    work_ready_.notify_all();
     lock.lock();
     return true;
+}
+
+// Puts a made piece in its place; the last band puts the picture together (off the lock).
+void RasterPool::finish(std::unique_lock<std::mutex>& lock, Id id, int band, Raster r) {
+    auto j = jobs_.find(id);
+    Job& job = j->second;
+    --job.running;
+    if (band == -2) {
+        job.probe_pixels = r.pixels;
+        if (!r.error.empty() || r.probe_flat || job.dropped) {
+            if (!job.dropped) done_results_[id] = std::move(r);
+            if (job.running == 0) jobs_.erase(j);
+            return;
+        }
+        queue_bands(id, job);
+        return;
+    }
+    if (band == -1) {
+        if (!job.dropped) done_results_[id] = std::move(r);
+        jobs_.erase(j);
+        return;
+    }
+    job.parts[static_cast<size_t>(band)] = std::move(r);
+    if (--job.left > 0) {
+        if (job.dropped && job.running == 0 && job.bands.empty()) {
+            std::erase_if(queue_, [&](const Queued& x) { return x.id == id; });
+            jobs_.erase(j);
+        }
+        return;
+    }
+    if (job.dropped) {
+        if (job.running == 0) jobs_.erase(j);
+        return;
+    }
+    std::vector<Raster> parts = std::move(job.parts);
+    const int width = job.width;
+    const size_t probe = job.probe_pixels;
+    ++job.running;
+    lock.unlock();
+    Raster whole;
+    whole.width = width;
+    whole.flat = whole.opaque = true;
+    whole.first = parts[0].first;
+    whole.probed = probe > 0;
+    whole.pixels = probe;
+    for (const Raster& p : parts) {
+        if (!p.error.empty() && whole.error.empty()) whole.error = p.error;
+        whole.height += p.height;
+        whole.pixels += p.pixels;
+        whole.flat = whole.flat && p.flat && p.first == whole.first;
+        whole.opaque = whole.opaque && p.opaque;
+        whole.on_waiting_thread = whole.on_waiting_thread || p.on_waiting_thread;
+    }
+    if (whole.error.empty() && !whole.flat) {
+        whole.surface = SDL_CreateRGBSurfaceWithFormat(0, width, whole.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!whole.surface) whole.error = std::string("no memory for the picture: ") + SDL_GetError();
+        int y = 0;
+        for (const Raster& p : parts) {
+            if (!whole.surface) break;
+            if (p.surface) {
+                const int row = std::min(width, p.surface->w) * 4;
+                for (int i = 0; i < p.surface->h; ++i)
+                    std::memcpy(static_cast<Uint8*>(whole.surface->pixels) + static_cast<size_t>(y + i) * whole.surface->pitch,
+                                static_cast<const Uint8*>(p.surface->pixels) + static_cast<size_t>(i) * p.surface->pitch,
+                                static_cast<size_t>(row));
+            } else {
+                SDL_Rect rows{0, y, width, p.height};  // a band of one colour keeps no pixels
+                SDL_FillRect(whole.surface, &rows, p.first);
+            }
+            y += p.height;
+        }
+    }
+    parts.clear();
+    lock.lock();
+    j = jobs_.find(id);
+    if (!j->second.dropped) done_results_[id] = std::move(whole);
+    jobs_.erase(j);
 }
 
 void RasterPool::work() {
@@ -254,19 +376,14 @@ Raster RasterPool::wait(Id id) {
             done_results_.erase(it);
             return out;
         }
-        auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& x) { return x.id == id; });
-        if (queued != queue_.end()) {
-            // Waited for: it runs now, here if no worker is free first.
-            queued->priority = RasterPriority::Frame;
-            if (!run_one(lock, RasterPriority::Frame, true)) done_.wait(lock);
-            continue;
-        }
-        if (running_.count(id) == 0) {
+        if (jobs_.count(id) == 0) {
             Raster unknown;
             unknown.error = "no such picture task";
             return unknown;
         }
-        // A worker has it: help with the frame's other pictures meanwhile.
+        // Waited for: its pieces run now, here if no worker is free first; while workers
+        // have them, this thread helps with the frame's other pictures.
+        raise_locked(id);
         if (!run_one(lock, RasterPriority::Frame, true)) done_.wait(lock);
     }
 }
@@ -274,7 +391,7 @@ Raster RasterPool::wait(Id id) {
 void RasterPool::wait_idle() {
     std::unique_lock lock(mutex_);
     if (workers_.empty()) return;
-    done_.wait(lock, [&] { return queue_.empty() && running_.empty(); });
+    done_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
 }
 
 }  // namespace engine::sdl

@@ -44,6 +44,13 @@ struct RasterTask {
     int probe_width = 0, probe_height = 0;
     // Only the probe: nothing more is made when it is not flat.
     bool probe_only = false;
+    // A large picture made in horizontal bands side by side (after the probe, if any): each
+    // band's SVG is made `width` × its height and they are put together top to bottom.
+    struct Band {
+        std::shared_ptr<const std::string> svg;
+        int height = 0;
+    };
+    std::vector<Band> bands;
 };
 
 // What a task made. Move-only; frees its surfaces.
@@ -105,11 +112,26 @@ public:
     void pause(bool on);
 
 private:
+    // A task's pieces: the whole (band -1), its probe before its bands (-2), or a band.
     struct Queued {
         Id id;
+        int band;
         RasterPriority priority;
         RasterTask task;
     };
+    // A task until its result is stored: what is left of it and the bands made so far.
+    struct Job {
+        RasterPriority priority;
+        int left = 1, running = 0;
+        bool dropped = false;
+        int width = 0;
+        std::vector<RasterTask::Band> bands;  // still to be queued (after the probe)
+        std::vector<Raster> parts;
+        size_t probe_pixels = 0;
+    };
+    void finish(std::unique_lock<std::mutex>& lock, Id id, int band, Raster r);
+    void queue_bands(Id id, Job& job);
+    void raise_locked(Id id, RasterPriority priority = RasterPriority::Frame);
     void work();
     // Runs the best queued task of priority at most `limit` on this thread; false when there
     // is none. `lock` is held on entry and on return.
@@ -120,7 +142,8 @@ private:
     std::condition_variable work_ready_, done_;
     std::deque<Queued> queue_;
     std::map<Id, Raster> done_results_;
-    std::map<Id, bool> running_;  // id → dropped
+    std::map<Id, Job> jobs_;
+    int busy_ = 0;  // pieces being made or put together
     Id next_ = 1;
     bool stopping_ = false, paused_ = false;
     std::vector<std::thread> workers_;

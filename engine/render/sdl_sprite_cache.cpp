@@ -143,6 +143,8 @@ const SpritePicture kPending = [] {
 }();
 // The key of a sprite's probe, the small look at whether it is of one colour.
 constexpr int kProbeKey = -1;
+constexpr long kBandPixels = 1L << 20;
+constexpr long kMaxBands = 4;
 // Pixels made in the background that become textures in one frame, at most (bytes; one more
 // picture may pass it).
 constexpr size_t kLandBytesPerFrame = 12u << 20;
@@ -519,6 +521,7 @@ const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect
             task.probe_width = w >= h ? kProbeSide : 0;
             task.probe_height = w >= h ? 0 : kProbeSide;
         }
+        band(task, src);
     }
     Pending p{pool_->submit(std::move(task), priority), priority, who(user), 0};
     if (priority == RasterPriority::Warm) {
@@ -543,6 +546,38 @@ const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect
         return nullptr;
     }
     return land(it, true);
+}
+
+// A picture of more than a million pixels is made in bands of about a million (at most four)
+// side by side, so a scene's largest picture (a sky two screens wide) does not hold its first
+// frame alone. The count follows the size only, so the pixels never depend on the machine.
+void SpriteCache::band(RasterTask& task, Source& src) {
+    if ((task.width > 0) == (task.height > 0)) return;
+    if (!src.root_read) {
+        src.root_read = true;
+        src.root_ok = svg_root(*task.svg, src.root_w, src.root_h, src.box);
+    }
+    if (!src.root_ok) return;
+    // The whole picture as the SVG reader makes it: its scale and rounding in floats.
+    const float reader = task.width > 0 ? static_cast<float>(task.width) / static_cast<float>(src.root_w)
+                                        : static_cast<float>(task.height) / static_cast<float>(src.root_h);
+    const int w = static_cast<int>(std::ceil(static_cast<float>(src.root_w) * reader));
+    const int h = static_cast<int>(std::ceil(static_cast<float>(src.root_h) * reader));
+    const long pixels = static_cast<long>(w) * h;
+    const int bands = static_cast<int>(std::min<long>(kMaxBands, (pixels + kBandPixels - 1) / kBandPixels));
+    if (bands < 2 || h < 2 * bands) return;
+    const double scale = static_cast<double>(reader) * (src.root_w / src.box[2]);  // pixels a view-box unit
+    for (int i = 0, y = 0; i < bands; ++i) {
+        const int next = static_cast<int>(static_cast<long>(h) * (i + 1) / bands);
+        auto text = std::make_shared<const std::string>(svg_part(*task.svg, scale, src.box, 0, y, w, next - y));
+        if (text->empty()) {
+            task.bands.clear();
+            return;
+        }
+        task.bands.push_back({std::move(text), next - y});
+        y = next;
+    }
+    task.width = w;
 }
 
 const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool block) {

@@ -46,6 +46,7 @@ namespace engine::sdl {
 
 class RasterPool;
 struct Raster;
+struct RasterTask;
 enum class RasterPriority;
 
 struct SpritePicture {
@@ -190,6 +191,8 @@ private:
     const SpritePicture* add(const Key& key, const SpritePicture& picture, bool drawn);
     const SpritePicture* add_png(const Key& key, const std::filesystem::path& file, const GameObject* user);
     bool picture_of(Raster& raster, SpritePicture& out, std::string& error);
+    // Splits a large picture's task into bands made side by side.
+    void band(RasterTask& task, Source& src);
     void report(std::string_view path, const std::string& user, const std::string& error);
     // Whether `path` has a picture that may stand in for another size (one made ahead only
     // with background sizes on, so that what a frame draws never depends on timing).

@@ -2,12 +2,14 @@
 // one; a new size never waits and the newest size wins; pictures made ahead cost the first
 // draw nothing; a file that cannot be drawn is said once.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ protected:
         renderer_ = SDL_CreateSoftwareRenderer(target_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         // Round and see-through shapes, so sizes and edges show in the pixels.
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7; ++i)
             svg("sprites/s" + std::to_string(i) + ".svg",
                 "<circle cx=\"50\" cy=\"50\" r=\"" + std::to_string(20 + 5 * i) + "\" fill=\"#" + std::string(i % 2 ? "ff8800" : "2266cc") +
                     "\"/><rect x=\"10\" y=\"" + std::to_string(10 + i) + "\" width=\"30\" height=\"12\" fill=\"#00aa44\" opacity=\"0.5\"/>");
@@ -86,7 +88,8 @@ TEST_F(RasterTest, PicturesAskedForTogetherAreTheSameAsOneByOne) {
         Vec2 size;
     };
     const std::vector<Ask> asks = {{0, 100, 100, {1, 1}}, {1, 37.4f, 37.6f, {1, 1}}, {2, 300, 150, {2, 1}},
-                                   {3, 90, 210, {1, 2}},   {4, 513, 513, {1, 1}},    {5, 8, 8, {1, 1}}};
+                                   {3, 90, 210, {1, 2}},   {4, 513, 513, {1, 1}},    {5, 8, 8, {1, 1}},
+                                   {6, 1700, 1700, {1, 1}}};  // the last in bands
     together->set_gather(true);
     for (const Ask& a : asks) EXPECT_EQ(together->get(sprite(a.sprite, a.size), a.w, a.h, nullptr), nullptr);
     EXPECT_TRUE(together->wanted());
@@ -279,6 +282,43 @@ TEST_F(RasterTest, AVeilZoomedPastTheScreenIsAFillNotAPart) {
     EXPECT_EQ(whole->texture, nullptr);
     EXPECT_NEAR(whole->colour[0], 0x3f / 255.0f, 1e-6f);
     EXPECT_EQ(c->rasterised_pixels(), 64u * 39u);
+}
+
+// A large picture made in bands is the SVG reader's whole picture but for the odd edge pixel
+// where a band's own rounding falls otherwise.
+TEST_F(RasterTest, APictureMadeInBandsIsTheWholePicture) {
+    svg("sprites/hills.svg", R"(<rect width="100" height="100" fill="#8fd0ff"/>)"
+                             R"(<path d="M0 56 C25 47 52 52 76 54 S100 48 100 49 L100 100 L0 100 Z" fill="#3a8f4a" stroke="#20502a"/>)"
+                             R"(<circle cx="30" cy="30" r="12.3" fill="#f0d040" opacity="0.8"/>)");
+    auto c = cache(3);
+    const sdl::SpritePicture* p = c->get(Sprite{"sprites/hills.svg", {1, 1}, {0.5f, 0.5f}}, 1900, 1900, nullptr);
+    ASSERT_NE(p, nullptr);
+    std::ifstream in(dir_ / "sprites" / "hills.svg");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(rw, 0, 1900);
+    SDL_RWclose(rw);
+    ASSERT_NE(whole, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_EQ(p->width, argb->w);
+    ASSERT_EQ(p->height, argb->h);
+    std::vector<Uint32> made = pixels(p);
+    size_t differ = 0;
+    int worst = 0;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            Uint32 a = made[static_cast<size_t>(y) * argb->w + x];
+            Uint32 b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x];
+            if (p->opaque) b |= 0xFF000000u, a |= 0xFF000000u;
+            int most = 0;
+            for (int shift : {0, 8, 16, 24}) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+            differ += most > 0;
+            worst = std::max(worst, most);
+        }
+    EXPECT_LE(worst, 8);
+    EXPECT_LT(differ, made.size() / 1000);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(whole);
 }
 
 }  // namespace
