@@ -23,8 +23,10 @@ double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std
 }  // namespace
 
 bool has_prediction(const std::string& scene) {
+    // A script may open the prediction without offering its callback by name (Level 3 calls
+    // the controller itself); only the empty level offers neither callback.
     const engine::TypeInfo* script = engine::Registry::global().find(scene);
-    return !script || script->find_op("Delay_Set_Predict");
+    return !script || script->find_op("Delay_Set_Predict") || script->find_op("Delay_Set_Result");
 }
 
 const char* end_name(LevelEnd end) {

@@ -28,8 +28,9 @@ struct LevelPlay {
     long predict_frame = -1;  // index of the frame in which the prediction opened, -1 if it never did
 };
 
-// Whether the level script registered for `scene` can open a prediction (true when no
-// script of that name is registered: the level then says so itself by reaching no result).
+// Whether the level script registered for `scene` tells a story with a prediction: false
+// only for a script that offers neither of the level callbacks (the empty level); true too
+// when no script of that name is registered (the level then says so by reaching no result).
 bool has_prediction(const std::string& scene);
 
 const char* end_name(LevelEnd end);

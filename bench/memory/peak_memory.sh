@@ -31,8 +31,9 @@ until result within 120
 wait 2
 S
 echo "wait 62" > "$work/empty.txt"
-# The level scripts that register neither the prediction's callback nor both say so by name.
-predicts() { ! grep -qE 'Callbacks::(Neither|ResultOnly)' "$here/../../game/levels/level$1/Level$1.cpp" 2>/dev/null; }
+# Only the empty level's script offers neither level callback (Level 3 offers the result's
+# alone and opens its prediction itself).
+predicts() { ! grep -q 'Callbacks::Neither' "$here/../../game/levels/level$1/Level$1.cpp" 2>/dev/null; }
 python3 - "$data" > "$work/session.txt" <<'P'
 import json, sys
 d = json.load(open(sys.argv[1]))
