@@ -232,6 +232,20 @@ int SpriteCache::step_side(float need) const {
     return std::min(max_side_, fit);
 }
 
+void SpriteCache::fit_to_bound(float& width, float& height) const {
+    // Past three screens across, more pixels only fill memory: such a sprite is mostly off
+    // the screen, and the few on it are stretched a little. Nor past the renderer's longest
+    // side, the shape kept: a side cut alone would leave the SVG reader to make the other as
+    // long as the file's shape asks (a 5747-pixel sky).
+    const float longest = std::max(width, height);
+    const float bound = std::min(screen_side_ > 0 ? 3.0f * screen_side_ : static_cast<float>(max_side_), static_cast<float>(max_side_));
+    if (longest > bound) {
+        const float fit = bound / longest;
+        width *= fit;
+        height *= fit;
+    }
+}
+
 const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const GameObject* user) {
     auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
     if (!found) return nullptr;
@@ -243,17 +257,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         if (const SpritePicture* p = find(own)) return p;
         return add_png(own, source.file, user);
     }
-    // Past three screens across, more pixels only fill memory: such a sprite is mostly off
-    // the screen, and the few on it are stretched a little.
-    float longest = std::max(width, height);
-    // Nor past the renderer's longest side, the shape kept: a side cut alone would leave the
-    // SVG reader to make the other as long as the file's shape asks (a 5747-pixel sky).
-    const float bound = std::min(screen_side_ > 0 ? 3.0f * screen_side_ : static_cast<float>(max_side_), static_cast<float>(max_side_));
-    if (longest > bound) {
-        float fit = bound / longest;
-        width *= fit;
-        height *= fit;
-    }
+    fit_to_bound(width, height);
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     Key exact{path, false, side(width), side(height)};
     if (const SpritePicture* p = find(exact)) return p;
@@ -759,15 +763,7 @@ bool SpriteCache::warm(const Sprite& sprite, float width, float height, const Ga
     if (pending_for(path) || flat_.count(path)) return true;
     auto any = entries_.lower_bound(Key{path, false, 0, 0});
     if (any != entries_.end() && any->first.path == path) return true;
-    float longest = std::max(width, height);
-    // Nor past the renderer's longest side, the shape kept: a side cut alone would leave the
-    // SVG reader to make the other as long as the file's shape asks (a 5747-pixel sky).
-    const float bound = std::min(screen_side_ > 0 ? 3.0f * screen_side_ : static_cast<float>(max_side_), static_cast<float>(max_side_));
-    if (longest > bound) {
-        float fit = bound / longest;
-        width *= fit;
-        height *= fit;
-    }
+    fit_to_bound(width, height);
     // A picture of several screens (a backdrop for a close shot) is drawn in parts, or is
     // too much memory to hold on a guess.
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;

@@ -211,6 +211,8 @@ private:
     std::map<Key, Entry>::iterator release(std::map<Key, Entry>::iterator it);
     // The size `need` (pixels along the sprite's longer side) of a step picture.
     int step_side(float need) const;
+    // The drawn size shrunk, its shape kept, to what a picture may be made at.
+    void fit_to_bound(float& width, float& height) const;
 
     SDL_Renderer* renderer_;
     const Assets* assets_ = nullptr;

@@ -12,22 +12,14 @@
 #include "engine/io/assets.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/render/sdl_turns.h"
+#include "support/sdl_video.h"
 
 using namespace engine;
 
 namespace {
 
-class SdlMemoryTest : public ::testing::Test {
+class SdlMemoryTest : public SdlVideoSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (sdl_ok_) SDL_Quit();
-    }
-
     void SetUp() override {
         if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
         window_ = SDL_CreateWindow("memory", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
@@ -54,7 +46,6 @@ protected:
 
     static Sprite sprite(const char* name) { return Sprite{std::string("sprites/") + name + ".svg", {1, 1}, {0.5f, 0.5f}}; }
 
-    inline static bool sdl_ok_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::filesystem::path dir_;

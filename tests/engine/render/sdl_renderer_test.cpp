@@ -18,6 +18,7 @@
 #include "engine/render/sdl_backdrop.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/ui/ui.h"
+#include "support/sdl_video.h"
 
 using namespace engine;
 
@@ -77,17 +78,8 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-class SdlRendererTest : public ::testing::Test {
+class SdlRendererTest : public SdlVideoSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (sdl_ok_) SDL_Quit();
-    }
-
     void SetUp() override {
         if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
         window_ = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
@@ -172,7 +164,6 @@ protected:
         return pic;
     }
 
-    inline static bool sdl_ok_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::filesystem::path dir_;

@@ -18,6 +18,7 @@
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_turns.h"
+#include "support/sdl_video.h"
 
 using namespace engine;
 
@@ -26,17 +27,8 @@ namespace {
 constexpr int kW = 480, kH = 270;
 constexpr int kTolerance = 1;
 
-class TurnsTest : public ::testing::Test {
+class TurnsTest : public SdlVideoSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (sdl_ok_) SDL_Quit();
-    }
-
     void SetUp() override {
         if (!sdl_ok_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
         for (int i = 0; i < 2; ++i) {
@@ -109,7 +101,6 @@ protected:
                std::to_string(differ) + " pixels differ";
     }
 
-    inline static bool sdl_ok_ = false;
     SDL_Window* windows_[2] = {};
     std::unique_ptr<Renderer> own_, sdl_;
     std::filesystem::path dir_;

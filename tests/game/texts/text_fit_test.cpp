@@ -15,6 +15,7 @@
 #include "app/game_setup.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "support/sdl_video.h"
 
 namespace {
 
@@ -26,17 +27,8 @@ constexpr Shape kShapes[] = {{"4:3", 960}, {"16:9", 1280}, {"19.5:9", 1560}, {"2
 const char* const kLanguageNames[] = {"", "English", "Spanish", "Portuguese", "Vietnamese",
                                       "Russian", "Thai", "Japanese", "Korean"};
 
-class TextFit : public ::testing::Test {
+class TextFit : public SdlVideoSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (sdl_ok_) SDL_Quit();
-    }
-    static inline bool sdl_ok_ = false;
 };
 
 // Renders one frame of `rt` and checks each drawn text with a box; returns the count checked.

@@ -19,6 +19,7 @@
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "support/sdl_video.h"
 
 namespace {
 
@@ -86,17 +87,8 @@ int seam_column(const engine::FramePixels& f) {
     return -1;
 }
 
-class BackdropBands : public ::testing::TestWithParam<int> {
+class BackdropBands : public SdlVideoSuite<::testing::TestWithParam<int>> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        sdl_ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (sdl_ok_) SDL_Quit();
-    }
-    static inline bool sdl_ok_ = false;
 };
 
 // One screen shape: a hidden window with the real renderer, and a game running at its size.
