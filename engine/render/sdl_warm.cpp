@@ -56,37 +56,34 @@ void WarmUp::after_frame(World& world, const DrawList& list, SpriteCache& sprite
     if (version_ == world.structure_version() && frames_ % kLookEvery != 0) return;
     version_ = world.structure_version();
     ask_story(world, list, sprites, screen);
-    auto ask = [&](const SpriteRef& sprite, Vec2 pixels, const GameObject& object) {
-        if (!sprite || done_.count(sprite.get())) return;
-        if (sprites.warm(*sprite, pixels.x, pixels.y, &object)) done_.insert(sprite.get());
-    };
     // The story's own sprites first, then the interface's pictures (a panel of the turning
     // point, boards that open on a tap), so the budget goes to what a scene shows first.
     for (Component* c : world.components_in_order()) {
         if (auto* image = dynamic_cast<Image*>(c)) {
             if (!image->sprite_ref || done_.count(image->sprite_ref.get())) continue;
             float ppu = pixels_per_unit(image->game_object(), true, list, screen);
-            if (ppu > 0) ask(image->sprite_ref, image_pixels(*image, *image->sprite_ref, ppu), image->game_object());
+            if (ppu > 0) ask(sprites, image->sprite_ref, image_pixels(*image, *image->sprite_ref, ppu), image->game_object());
         }
     }
 }
 
+void WarmUp::ask(SpriteCache& sprites, const SpriteRef& sprite, Vec2 pixels, const GameObject& object) {
+    if (!sprite || done_.count(sprite.get())) return;
+    if (sprites.warm(*sprite, pixels.x, pixels.y, &object)) done_.insert(sprite.get());
+}
+
 void WarmUp::ask_story(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen) {
-    auto ask = [&](const SpriteRef& sprite, Vec2 pixels, const GameObject& object) {
-        if (!sprite || done_.count(sprite.get())) return;
-        if (sprites.warm(*sprite, pixels.x, pixels.y, &object)) done_.insert(sprite.get());
-    };
     for (Component* c : world.components_in_order()) {
         if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
             if (!s->sprite_ref || done_.count(s->sprite_ref.get())) continue;
             float ppu = pixels_per_unit(s->game_object(), false, list, screen);
-            ask(s->sprite_ref, sprite_pixels(*s->sprite_ref, s->game_object(), ppu), s->game_object());
+            ask(sprites, s->sprite_ref, sprite_pixels(*s->sprite_ref, s->game_object(), ppu), s->game_object());
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
             if (!ps->particle || done_.count(ps->particle.get())) continue;
             const Sprite& p = *ps->particle;
             float side = ps->size * pixels_per_unit(ps->game_object(), false, list, screen);
             float aspect = p.size.y > 0 ? p.size.x / p.size.y : 1;
-            ask(ps->particle, {side * aspect, side}, ps->game_object());
+            ask(sprites, ps->particle, {side * aspect, side}, ps->game_object());
         } else if (auto* animator = dynamic_cast<Animator*>(c)) {
             // Sprites the clips swap in, at the size of the visual they key.
             if (!animator->controller) continue;
@@ -100,7 +97,7 @@ void WarmUp::ask_story(World& world, const DrawList& list, SpriteCache& sprites,
                     float ppu = pixels_per_unit(*target, image != nullptr, list, screen);
                     if (ppu <= 0) continue;
                     for (const SpriteRef& sprite : track.sprites)
-                        if (sprite) ask(sprite, image ? image_pixels(*image, *sprite, ppu) : sprite_pixels(*sprite, *target, ppu), *target);
+                        if (sprite) ask(sprites, sprite, image ? image_pixels(*image, *sprite, ppu) : sprite_pixels(*sprite, *target, ppu), *target);
                 }
             }
         }

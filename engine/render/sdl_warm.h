@@ -6,12 +6,14 @@
 // second (a script may set a picture), each sprite once a scene.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 
 #include "engine/core/math.h"
 
 namespace engine {
+class GameObject;
 class World;
 struct Sprite;
 }  // namespace engine
@@ -29,6 +31,8 @@ public:
 private:
     // Sprites, particles and the sprites clips swap in.
     void ask_story(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen);
+    // One sprite at `pixels`, unless asked for already this scene.
+    void ask(SpriteCache& sprites, const std::shared_ptr<const Sprite>& sprite, Vec2 pixels, const GameObject& object);
 
     const World* world_ = nullptr;
     std::string scene_;
