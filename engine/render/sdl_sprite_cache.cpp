@@ -151,6 +151,18 @@ constexpr size_t kLandBytesPerFrame = 12u << 20;
 // Pictures made ahead of their first draw stop being made past this much memory.
 constexpr size_t kWarmBudgetBytes = 24u << 20;
 constexpr size_t kWarmLargest = 16u << 20;
+
+// A picture of one colour, `argb` (ARGB8888), of `width` × `height`: a fill, no texture.
+SpritePicture flat_picture(Uint32 argb, bool opaque, int width, int height) {
+    SpritePicture p;
+    p.flat = true;
+    p.opaque = opaque;
+    p.width = width;
+    p.height = height;
+    const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
+    for (int i = 0; i < 4; ++i) p.colour[i] = static_cast<float>((argb >> shifts[i]) & 0xFF) / 255;
+    return p;
+}
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, int threads)
@@ -604,14 +616,7 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     }
     if (key.width == kProbeKey) {
         if (raster.probe_flat) {
-            SpritePicture& flat = flat_[std::string(key.path)];
-            flat = {};
-            flat.flat = true;
-            flat.opaque = raster.opaque;
-            flat.width = raster.width;
-            flat.height = raster.height;
-            const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
-            for (int i = 0; i < 4; ++i) flat.colour[i] = static_cast<float>((raster.first >> shifts[i]) & 0xFF) / 255;
+            flat_[std::string(key.path)] = flat_picture(raster.first, raster.opaque, raster.width, raster.height);
         } else {
             not_flat_.emplace(key.path);
         }
@@ -619,14 +624,7 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     }
     if (key.part_w == 0 && raster.probed) {
         if (raster.probe_flat) {
-            SpritePicture flat;
-            flat.flat = true;
-            flat.opaque = raster.opaque;
-            flat.width = raster.width;
-            flat.height = raster.height;
-            const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
-            for (int i = 0; i < 4; ++i) flat.colour[i] = static_cast<float>((raster.first >> shifts[i]) & 0xFF) / 255;
-            SpritePicture out = flat_[std::string(key.path)] = flat;
+            SpritePicture out = flat_[std::string(key.path)] = flat_picture(raster.first, raster.opaque, raster.width, raster.height);
             out.width = key.width > 0 ? key.width : out.width;
             out.height = key.height > 0 ? key.height : out.height;
             return add(key, out, pending.priority != RasterPriority::Warm);
@@ -687,16 +685,13 @@ const SpritePicture* SpriteCache::add_png(const Key& key, const std::filesystem:
 // without its alpha byte, so that even a faded copy of it takes the fast path; a picture of
 // one colour (a veil, a night sky) needs no texture at all.
 bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& error) {
+    if (raster.flat) {
+        out = flat_picture(raster.first, raster.opaque, raster.width, raster.height);
+        return true;
+    }
     out = {};
     out.width = raster.width;
     out.height = raster.height;
-    if (raster.flat) {
-        out.flat = true;
-        const int shifts[4] = {16, 8, 0, 24};  // r, g, b, a in ARGB8888
-        for (int i = 0; i < 4; ++i) out.colour[i] = static_cast<float>((raster.first >> shifts[i]) & 0xFF) / 255;
-        out.opaque = raster.opaque;
-        return true;
-    }
     SDL_Surface* argb = raster.surface;
     if (!argb) {
         error = "no pixels";
