@@ -11,10 +11,11 @@ constexpr float kVeilArea = 256 * 256;
 constexpr int kVeilRows = 32;
 }  // namespace
 
-Blitter::Blitter(SDL_Renderer* renderer, bool own_turns) : renderer_(renderer) {
+Blitter::Blitter(SDL_Renderer* renderer, bool own_turns, bool own_stretch) : renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_ && own_turns) turns_ = std::make_unique<Turns>(renderer_);
+    if (software_ && own_stretch) stretcher_ = std::make_unique<Stretcher>(renderer_);
 }
 
 Blitter::~Blitter() {
@@ -41,7 +42,7 @@ void Blitter::send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const
     if (b.opaque) SDL_SetTextureBlendMode(b.texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (b.degrees == 0 && b.flip == SDL_FLIP_NONE)
         copy_on_screen(b, screen);
-    else if (!turn(b, screen))
+    else if (!mirror(b, screen) && !turn(b, screen))
         SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
 }
 
@@ -51,8 +52,9 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
     float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
     float x1 = std::min(d.x + d.w, screen.x), y1 = std::min(d.y + d.h, screen.y);
     if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Point at{static_cast<int>(screen.x), static_cast<int>(screen.y)};
     if (x0 == d.x && y0 == d.y && x1 == d.x + d.w && y1 == d.y + d.h) {
-        SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
+        if (!stretcher_ || !stretcher_->copy(b.texture, nullptr, d, SDL_FLIP_NONE, at)) SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
         return;
     }
     // Whole texels outward from the visible part, and where exactly they land.
@@ -64,7 +66,18 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
     if (u1 <= u0 || v1 <= v0) return;
     SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     SDL_FRect dst{d.x + u0 / sx, d.y + v0 / sy, (u1 - u0) / sx, (v1 - v0) / sy};
-    SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
+    if (!stretcher_ || !stretcher_->copy(b.texture, &src, dst, SDL_FLIP_NONE, at)) SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
+}
+
+// A mirrored, unturned picture drawn at another size than its own (mid-zoom): stretched and
+// mirrored only where it shows, the pixels the turning path makes of it (a stretch of the
+// whole, then mirrored). False to leave it to that path: at its own size (a mirror kept
+// while it repeats), or an opaque one tinted (whose tint that path works into the pixels).
+bool Blitter::mirror(const Blit& b, Vec2 screen) {
+    if (!stretcher_ || !turns_ || b.degrees != 0) return false;
+    if (static_cast<int>(b.dst.w) == b.texture_w && static_cast<int>(b.dst.h) == b.texture_h) return false;
+    if (b.opaque && (b.tint.r & b.tint.g & b.tint.b & b.tint.a) != 255) return false;
+    return stretcher_->copy(b.texture, nullptr, b.dst, b.flip, {static_cast<int>(screen.x), static_cast<int>(screen.y)});
 }
 
 // A turned or mirrored picture as a plain copy of it turned here; false when it cannot be.

@@ -4,7 +4,9 @@
 // without the intermediate pictures a turned or stretched-past-the-edge copy needs; opaque
 // pictures are copied without blending when untinted; plain rectangles are fills, and in
 // software a large see-through fill (a veil, a fade) is drawn as copies of a strip of its
-// colour, which SDL blends about three times faster than a fill.
+// colour, which SDL blends about three times faster than a fill. In software a stretched
+// picture (mid-zoom) and a stretched mirror-only one are stretched here, only where they show
+// (sdl_stretch.h), rather than whole into a new copy at every draw.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/sdl_blit.h"
+#include "engine/render/sdl_stretch.h"
 #include "engine/render/sdl_turns.h"
 
 namespace engine::sdl {
@@ -22,7 +25,8 @@ class Blitter {
 public:
     // `own_turns`: in software, turned and mirrored pictures are turned here and kept while
     // they repeat (sdl_turns.h) rather than by SDL's turning copy at every draw.
-    explicit Blitter(SDL_Renderer* renderer, bool own_turns = true);
+    // `own_stretch`: in software, stretched pictures are stretched here (sdl_stretch.h).
+    explicit Blitter(SDL_Renderer* renderer, bool own_turns = true, bool own_stretch = true);
     ~Blitter();
     Blitter(const Blitter&) = delete;
     Blitter& operator=(const Blitter&) = delete;
@@ -39,6 +43,7 @@ private:
     void copy_on_screen(const Blit& b, Vec2 screen);
     bool veil(const Blit& b, Vec2 screen);
     bool turn(const Blit& b, Vec2 screen);
+    bool mirror(const Blit& b, Vec2 screen);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -46,6 +51,7 @@ private:
     Uint32 veil_colour_ = 0;
     int veil_w_ = 0;
     std::unique_ptr<Turns> turns_;
+    std::unique_ptr<Stretcher> stretcher_;
 };
 
 }  // namespace engine::sdl

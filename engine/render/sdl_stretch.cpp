@@ -1,0 +1,178 @@
+#include "engine/render/sdl_stretch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::sdl {
+
+namespace {
+// SDL's fixed point: 16 bits of position, 7 of interpolation weight.
+constexpr int kPrecision = 7;
+constexpr int kFracOne = 1 << kPrecision;
+
+// Where SDL starts sampling and how far it steps, per destination pixel (its scaler data).
+struct Axis {
+    int start, step;
+};
+Axis axis(int src_n, int dst_n) {
+    int step = static_cast<int>((static_cast<Uint32>(src_n) << 16) / static_cast<Uint32>(dst_n));
+    int x0 = 1 << 15;
+    long long t0 = static_cast<long long>(step) * (x0 >> 16);
+    long long t1 = static_cast<long long>(step) * (x0 & 0xFFFF);
+    x0 = static_cast<int>(t0 + ((t1 + 0x8000) >> 16));
+    x0 -= 1 << 15;
+    return {x0, step};
+}
+
+// One destination column or row: the first of the two source pixels it reads and the
+// weight of the second, as SDL's padding rules give them.
+struct Tap {
+    int index, frac;
+};
+Tap column_tap(const Axis& a, int i, int src_n) {
+    int fp = a.start + i * a.step;
+    if (fp < 0) return {0, 0};
+    int index = static_cast<int>(static_cast<Uint32>(fp) >> 16);
+    if (index > src_n - 2) return {src_n - 2, kFracOne};
+    return {index, (fp >> (16 - kPrecision)) & (kFracOne - 1)};
+}
+// Rows pad differently: before the first, the first row alone; past the last, the last alone.
+struct RowTap {
+    int index, frac;
+    bool pad;
+};
+RowTap row_tap(const Axis& a, int i, int src_n) {
+    int fp = a.start + i * a.step;
+    if (fp < 0) return {0, 0, true};
+    int index = static_cast<int>(static_cast<Uint32>(fp) >> 16);
+    if (index > src_n - 2) return {src_n - 1, 0, true};
+    return {index, (fp >> (16 - kPrecision)) & (kFracOne - 1), false};
+}
+}  // namespace
+
+bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_w, int dst_h, SDL_Rect part, bool flip_x,
+                  bool flip_y, void* out, int out_pitch) {
+    if (src_w < 2 || src_h < 1 || dst_w < 1 || dst_h < 1 || src_w > 65535 || src_h > 65535 || dst_w > 65535 || dst_h > 65535)
+        return false;
+    if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > dst_w || part.y + part.h > dst_h) return false;
+    const Axis ax = axis(src_w, dst_w), ay = axis(src_h, dst_h);
+    thread_local std::vector<Tap> columns;
+    columns.resize(static_cast<size_t>(part.w));
+    for (int j = 0; j < part.w; ++j) {
+        int x = part.x + j;
+        columns[static_cast<size_t>(j)] = column_tap(ax, flip_x ? dst_w - 1 - x : x, src_w);
+    }
+    const auto* in = static_cast<const Uint8*>(src);
+    for (int r = 0; r < part.h; ++r) {
+        int y = part.y + r;
+        RowTap t = row_tap(ay, flip_y ? dst_h - 1 - y : y, src_h);
+        const Uint8* row0 = in + static_cast<size_t>(t.index) * static_cast<size_t>(src_pitch);
+        const Uint8* row1 = t.pad ? row0 : row0 + src_pitch;
+        const int fh0 = t.frac, fh1 = kFracOne - t.frac;
+        auto* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<size_t>(r) * static_cast<size_t>(out_pitch));
+#if defined(__SSE2__)
+        // SDL's SSE2 arithmetic: both rows weighed in 16 bits, then the two columns in 32.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i vh0 = _mm_set1_epi16(static_cast<short>(fh0)), vh1 = _mm_set1_epi16(static_cast<short>(fh1));
+        for (int j = 0; j < part.w; ++j) {
+            const Tap c = columns[static_cast<size_t>(j)];
+            __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + static_cast<size_t>(c.index) * 4));
+            __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + static_cast<size_t>(c.index) * 4));
+            __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), vh1), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), vh0));
+            const short f = static_cast<short>(c.frac), f2 = static_cast<short>(kFracOne - c.frac);
+            __m128i w = _mm_set_epi16(f, f2, f, f2, f, f2, f, f2);
+            __m128i m = _mm_madd_epi16(_mm_unpackhi_epi16(_mm_unpacklo_epi64(k, k), k), w);
+            __m128i d = _mm_srli_epi32(m, kPrecision * 2);
+            d = _mm_packs_epi32(d, d);
+            d = _mm_packus_epi16(d, d);
+            o[j] = static_cast<Uint32>(_mm_cvtsi128_si32(d));
+        }
+#else
+        for (int j = 0; j < part.w; ++j) {
+            const Tap c = columns[static_cast<size_t>(j)];
+            const Uint8* a = row0 + static_cast<size_t>(c.index) * 4;
+            const Uint8* b = row1 + static_cast<size_t>(c.index) * 4;
+            Uint8 px[4];
+            for (int ch = 0; ch < 4; ++ch) {
+                int v0 = a[ch] * fh1 + b[ch] * fh0, v1 = a[ch + 4] * fh1 + b[ch + 4] * fh0;
+                px[ch] = static_cast<Uint8>((v0 * (kFracOne - c.frac) + v1 * c.frac) >> (kPrecision * 2));
+            }
+            std::memcpy(&o[j], px, 4);
+        }
+#endif
+    }
+    return true;
+}
+
+Stretcher::~Stretcher() {
+    if (argb_) SDL_DestroyTexture(argb_);
+    if (rgb_) SDL_DestroyTexture(rgb_);
+}
+
+// A kept picture of `format` at least w × h; grown, never shrunk below the screen's size.
+SDL_Texture* Stretcher::scratch(Uint32 format, int w, int h) {
+    const bool argb = format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture*& t = argb ? argb_ : rgb_;
+    int& tw = argb ? argb_w_ : rgb_w_;
+    int& th = argb ? argb_h_ : rgb_h_;
+    if (t && tw >= w && th >= h) return t;
+    if (t) SDL_DestroyTexture(t);
+    tw = std::max(tw, w);
+    th = std::max(th, h);
+    t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, tw, th);
+    if (!t) tw = th = 0;
+    return t;
+}
+
+bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen) {
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &scale) != 0 || scale == SDL_ScaleModeNearest) return false;
+    const SDL_Rect s = src_rect ? *src_rect : SDL_Rect{0, 0, tw, th};
+    if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th) return false;
+    // Whole pixels, as SDL's software renderer cuts a drawn rectangle.
+    const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (d.w <= 0 || d.h <= 0 || (d.w == s.w && d.h == s.h)) return false;  // not stretched: copied as it is
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer_)) return false;
+    const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
+    const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
+    const SDL_Rect part{x0 - d.x, y0 - d.y, x1 - x0, y1 - y0};
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_Texture* into = scratch(format, std::max(part.w, screen.x), std::max(part.h, screen.y));
+    if (!into) return false;
+    void *in = nullptr, *out = nullptr;
+    int in_pitch = 0, out_pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
+    const SDL_Rect written{0, 0, part.w, part.h};
+    bool ok = SDL_LockTexture(into, &written, &out, &out_pitch) == 0;
+    if (ok) {
+        const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
+        ok = stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, part, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, out,
+                          out_pitch);
+        SDL_UnlockTexture(into);
+    }
+    SDL_UnlockTexture(texture);
+    if (!ok) return false;
+    SDL_SetTextureColorMod(into, r, g, b);
+    SDL_SetTextureAlphaMod(into, a);
+    SDL_SetTextureBlendMode(into, blend);
+    const SDL_Rect at{x0, y0, part.w, part.h};
+    return SDL_RenderCopy(renderer_, into, &written, &at) == 0;
+}
+
+}  // namespace engine::sdl

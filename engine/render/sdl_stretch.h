@@ -1,0 +1,49 @@
+// Stretched pictures for SDL's software renderer, only where they show. SDL stretches a
+// blended or tinted picture into a freshly allocated copy of its whole drawn size, then
+// blends that; mid-zoom a backdrop a screen or more across costs tens of megabytes
+// allocated, cleared and stretched every frame, and a mirrored one is stretched whole before
+// it is mirrored. Here the same pixels (SDL's bilinear arithmetic, as its SSE2 path does
+// it) are worked out only for the part on the screen, into a kept picture the screen's
+// size, which SDL then copies unstretched with the draw's tint and blending.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace engine::sdl {
+
+// The rectangle `part` of `src` (src_w × src_h pixels of 32 bits, `src_pitch` bytes a row)
+// stretched to dst_w × dst_h as SDL_SoftStretchLinear stretches it, mirrored after the
+// stretch by `flip_x` / `flip_y` (`part` is in the mirrored picture), written from `out`'s
+// top-left corner. The bytes are interpolated as they are, so any 32-bit layout works.
+// False (nothing written) for what SDL would not stretch: a side under 2 pixels or past 65535.
+bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_w, int dst_h, SDL_Rect part, bool flip_x,
+                  bool flip_y, void* out, int out_pitch);
+
+// Draws stretched and mirror-only pictures through stretch_part on a software renderer.
+class Stretcher {
+public:
+    explicit Stretcher(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~Stretcher();
+    Stretcher(const Stretcher&) = delete;
+    Stretcher& operator=(const Stretcher&) = delete;
+
+    // Copies `src` (the whole of `texture`, or the rectangle `src_rect` of it) into `dst` on
+    // the current target, stretched and mirrored by `flip` (SDL_RendererFlip), with the
+    // texture's own tint and blending, exactly as SDL_RenderCopyF(texture, src_rect, dst)
+    // would when unmirrored and as a mirrored copy stretched to dst's whole pixels when
+    // mirrored; cut to a target of `screen` pixels. False when it cannot (a texture it
+    // cannot read, a viewport not at the corner): the caller draws it as before.
+    bool copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen);
+
+private:
+    SDL_Texture* scratch(Uint32 format, int w, int h);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* argb_ = nullptr;  // see-through pictures
+    SDL_Texture* rgb_ = nullptr;   // opaque ones
+    int argb_w_ = 0, argb_h_ = 0, rgb_w_ = 0, rgb_h_ = 0;
+};
+
+}  // namespace engine::sdl

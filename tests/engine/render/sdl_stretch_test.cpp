@@ -1,0 +1,177 @@
+// The software renderer's own stretch (sdl_stretch.h) against SDL's: stretch_part beside
+// SDL_SoftStretchLinear, and whole draws through the blitter with and without it (SDL's
+// stretching copy; for mirrored pictures the turning path), compared pixel by pixel. The
+// same arithmetic, so the same pixels: no tolerance.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/render/sdl_blitter.h"
+#include "engine/render/sdl_stretch.h"
+
+using namespace engine;
+using namespace engine::sdl;
+
+namespace {
+
+// Every channel varies across the picture, alpha included, so each weight shows.
+Uint32 texel(int x, int y, bool opaque) {
+    Uint32 a = opaque ? 255u : static_cast<Uint32>((x * 37 + y * 11) % 256);
+    return a << 24 | static_cast<Uint32>((x * 53 + y * 7) % 256) << 16 | static_cast<Uint32>((x * 3 + y * 61) % 256) << 8 |
+           static_cast<Uint32>((x ^ y) * 29 % 256);
+}
+
+std::vector<Uint32> picture(int w, int h, bool opaque = false) {
+    std::vector<Uint32> p(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p[static_cast<size_t>(y) * w + x] = texel(x, y, opaque);
+    return p;
+}
+
+struct Sizes {
+    int sw, sh, dw, dh;
+};
+
+TEST(StretchTest, PartsAndMirrorsMatchSdlsStretch) {
+    const Sizes cases[] = {{64, 36, 97, 55},   {200, 120, 131, 77}, {3, 2, 40, 30},   {45, 45, 44, 46},
+                           {17, 1, 33, 5},     {512, 16, 1023, 31}, {2, 9, 2, 10},    {100, 60, 300, 179}};
+    for (const Sizes& c : cases) {
+        std::vector<Uint32> src = picture(c.sw, c.sh);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), c.sw, c.sh, 32, c.sw * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, c.dw, c.dh, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(from && whole);
+        ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, whole, nullptr), 0) << SDL_GetError();
+        auto sdl_at = [&](int x, int y) {
+            return static_cast<const Uint32*>(whole->pixels)[static_cast<size_t>(y) * (whole->pitch / 4) + x];
+        };
+        const SDL_Rect parts[] = {{0, 0, c.dw, c.dh}, {c.dw / 3, c.dh / 4, c.dw / 2 + 1, c.dh / 2 + 1}, {c.dw - 1, c.dh - 1, 1, 1}};
+        for (const SDL_Rect& part : parts)
+            for (int flip = 0; flip < 4; ++flip) {
+                const bool fx = flip & 1, fy = flip & 2;
+                std::vector<Uint32> out(static_cast<size_t>(part.w) * part.h);
+                ASSERT_TRUE(stretch_part(src.data(), c.sw, c.sh, c.sw * 4, c.dw, c.dh, part, fx, fy, out.data(), part.w * 4));
+                for (int y = 0; y < part.h; ++y)
+                    for (int x = 0; x < part.w; ++x) {
+                        int wx = part.x + x, wy = part.y + y;
+                        ASSERT_EQ(out[static_cast<size_t>(y) * part.w + x], sdl_at(fx ? c.dw - 1 - wx : wx, fy ? c.dh - 1 - wy : wy))
+                            << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " part " << part.x << "," << part.y
+                            << " flip " << flip << " at " << wx << "," << wy;
+                    }
+            }
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(whole);
+    }
+    std::vector<Uint32> one(4), out(16);
+    EXPECT_FALSE(stretch_part(one.data(), 1, 4, 4, 4, 4, {0, 0, 4, 4}, false, false, out.data(), 16)) << "a column SDL cannot stretch";
+    EXPECT_FALSE(stretch_part(one.data(), 2, 2, 8, 4, 4, {2, 2, 4, 4}, false, false, out.data(), 16)) << "a part past the picture";
+}
+
+// Two software renderers on frames of their own, one blitter with the own stretch and one
+// without, the same draws.
+class StretchBlitTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 320, kH = 180;
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i) {
+            frames_[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_TRUE(frames_[i]);
+            renderers_[i] = SDL_CreateSoftwareRenderer(frames_[i]);
+            ASSERT_TRUE(renderers_[i]) << SDL_GetError();
+            SDL_SetRenderDrawColor(renderers_[i], 40, 90, 30, 255);
+            SDL_RenderClear(renderers_[i]);
+        }
+        own_ = std::make_unique<Blitter>(renderers_[0], true, true);
+        sdl_ = std::make_unique<Blitter>(renderers_[1], true, false);
+    }
+    void TearDown() override {
+        own_.reset();
+        sdl_.reset();
+        for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+        for (int i = 0; i < 2; ++i) {
+            if (renderers_[i]) SDL_DestroyRenderer(renderers_[i]);
+            if (frames_[i]) SDL_FreeSurface(frames_[i]);
+        }
+    }
+
+    // The same picture in each renderer, as the sprite cache makes them.
+    std::pair<SDL_Texture*, SDL_Texture*> texture(int w, int h, bool opaque) {
+        std::vector<Uint32> px = picture(w, h, opaque);
+        SDL_Texture* t[2];
+        for (int i = 0; i < 2; ++i) {
+            t[i] = SDL_CreateTexture(renderers_[i], opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h);
+            SDL_UpdateTexture(t[i], nullptr, px.data(), w * 4);
+            SDL_SetTextureBlendMode(t[i], SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t[i], SDL_ScaleModeLinear);
+            textures_.push_back(t[i]);
+        }
+        return {t[0], t[1]};
+    }
+
+    void draw(std::pair<SDL_Texture*, SDL_Texture*> t, int tw, int th, bool opaque, SDL_FRect dst, int flip, SDL_Color tint) {
+        Blit b;
+        b.texture_w = tw;
+        b.texture_h = th;
+        b.opaque = opaque;
+        b.dst = dst;
+        b.centre = {dst.w / 2, dst.h / 2};
+        b.flip = flip;
+        b.tint = tint;
+        const std::vector<SDL_Vertex> no_vertices;
+        const std::vector<int> no_indices;
+        b.texture = t.first;
+        own_->send(b, no_vertices, no_indices, {kW, kH});
+        b.texture = t.second;
+        sdl_->send(b, no_vertices, no_indices, {kW, kH});
+    }
+
+    void expect_same(const char* what) {
+        for (int i = 0; i < 2; ++i) SDL_RenderFlush(renderers_[i]);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                auto at = [&](int i) {
+                    return static_cast<const Uint32*>(frames_[i]->pixels)[static_cast<size_t>(y) * (frames_[i]->pitch / 4) + x] &
+                           0xFFFFFFu;
+                };
+                ASSERT_EQ(at(0), at(1)) << what << " at " << x << "," << y;
+            }
+    }
+
+    SDL_Surface* frames_[2] = {};
+    SDL_Renderer* renderers_[2] = {};
+    std::unique_ptr<Blitter> own_, sdl_;
+    std::vector<SDL_Texture*> textures_;
+};
+
+TEST_F(StretchBlitTest, StretchedDrawsMatchSdlsPath) {
+    const SDL_Color white{255, 255, 255, 255}, tinted{200, 120, 255, 160};
+    struct Case {
+        const char* what;
+        int tw, th;
+        bool opaque;
+        SDL_FRect dst;
+        int flip;
+        SDL_Color tint;
+    };
+    const Case cases[] = {
+        {"grown, on the screen", 60, 40, false, {20.3f, 10.7f, 97.6f, 64.2f}, SDL_FLIP_NONE, white},
+        {"shrunk, past the left and top", 200, 150, false, {-40.5f, -30.2f, 181.f, 133.9f}, SDL_FLIP_NONE, white},
+        {"a backdrop past every edge", 300, 170, false, {-21.7f, -13.4f, 371.f, 210.6f}, SDL_FLIP_NONE, tinted},
+        {"past the right and bottom, tinted", 90, 70, false, {250.2f, 130.9f, 120.4f, 88.8f}, SDL_FLIP_NONE, tinted},
+        {"opaque, faded", 80, 50, true, {100.f, 60.f, 131.f, 79.f}, SDL_FLIP_NONE, {255, 255, 255, 128}},
+        {"opaque, past the edges", 80, 50, true, {-30.f, 100.f, 133.f, 91.f}, SDL_FLIP_NONE, white},
+        {"mirrored, grown past the edge", 70, 45, false, {260.5f, 20.1f, 103.3f, 66.f}, SDL_FLIP_HORIZONTAL, white},
+        {"mirrored both ways, tinted", 64, 64, false, {-20.f, -10.f, 77.f, 93.f}, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, tinted},
+        {"mirrored backdrop past every edge", 300, 170, false, {-15.2f, -9.9f, 352.4f, 199.f}, SDL_FLIP_HORIZONTAL, white},
+        {"opaque, mirrored", 80, 50, true, {5.f, 5.f, 100.f, 64.f}, SDL_FLIP_VERTICAL, white},
+    };
+    for (const Case& c : cases) {
+        auto t = texture(c.tw, c.th, c.opaque);
+        draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
+        expect_same(c.what);
+    }
+}
+
+}  // namespace
