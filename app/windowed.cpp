@@ -1,5 +1,7 @@
 #include "app/windowed.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/game_setup.h"
@@ -62,6 +64,15 @@ WindowedGame::~WindowedGame() {
     runtime_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (sdl_) SDL_Quit();
+}
+
+void WindowedGame::exit_now(int code) {
+    if (runtime_) runtime_->set_mixer(std::make_unique<engine::NullMixer>());
+    if (trace_file_.is_open()) trace_file_.close();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 engine::Vec2 WindowedGame::in_view(float x, float y) const { return {x - view_.origin.x, y - view_.origin.y}; }
@@ -170,7 +181,7 @@ int run_windowed(const Options& options) {
         double pause = game.pause_after_step();
         if (pause > 0.001) SDL_Delay(static_cast<Uint32>(pause * 1000));
     }
-    return 0;
+    game.exit_now(0);
 }
 
 }  // namespace app

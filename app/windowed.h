@@ -39,6 +39,13 @@ public:
 
     engine::Runtime& runtime() { return *runtime_; }
 
+    // Ends the process once play is over, without taking the game down piece by piece:
+    // saved progress is already on disk (every save is flushed when made), so only the trace
+    // file and the sound device are closed; the pictures, the rasteriser threads (which may
+    // be making pictures ahead of their first draw), the window and the libraries are left to
+    // the system, which frees them at once.
+    [[noreturn]] void exit_now(int code);
+
 private:
     void handle(const SDL_Event& e);
     // A window point in the game's view (which bars may inset from the window's corner).
@@ -61,7 +68,8 @@ private:
     std::optional<SDL_FingerID> finger_;  // the finger working the buttons
 };
 
-// Plays until the window closes or the game quits; returns the process exit code.
+// Plays until the window closes or the game quits, then ends the process (exit_now); returns
+// only when the window or the first scene cannot be opened, with the exit code.
 int run_windowed(const Options& options);
 
 }  // namespace app
