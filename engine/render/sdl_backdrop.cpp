@@ -40,6 +40,12 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset) {
     return p;
 }
 
+bool Backdrop::holds_any(const std::vector<SDL_Texture*>& textures) const {
+    for (size_t i = 0; i < kept_ && i < last_.size(); ++i)
+        if (last_[i].texture && std::find(textures.begin(), textures.end(), last_[i].texture) != textures.end()) return true;
+    return false;
+}
+
 void Backdrop::forget() {
     kept_ = 0;
     last_.clear();

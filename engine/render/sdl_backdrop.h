@@ -32,6 +32,8 @@ public:
     Plan plan(const std::vector<Blit>& draws, bool reset);
     // The picture could not be made: start again.
     void forget();
+    // Whether the picture holds a draw of one of these textures.
+    bool holds_any(const std::vector<SDL_Texture*>& textures) const;
 
 private:
     std::vector<Blit> last_;

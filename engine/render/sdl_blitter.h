@@ -34,9 +34,14 @@ public:
     // Draws `b` on the renderer's current target, a frame of `screen` pixels; particle Blits
     // index into `vertices` and `indices`.
     void send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Vec2 screen);
-    // Once a frame; `released`: the pictures' count of released textures.
-    void end_frame(unsigned released) {
-        if (turns_) turns_->end_frame(released);
+    // Once a frame.
+    void end_frame() {
+        if (turns_) turns_->end_frame();
+    }
+    // What was made from these textures goes (from every one when `everything`): they were
+    // released, and a new texture may get one's address.
+    void forget(const std::vector<SDL_Texture*>& released, bool everything) {
+        if (turns_) turns_->forget(released, everything);
     }
 
 private:

@@ -99,6 +99,7 @@ public:
         sprites_.set_screen(w, h);
         if (scene_replaced_) leave_scene();
         build_draws();
+        settle_released();
         Color bg = list_.background();
         SDL_Color clear{to_byte(bg.r), to_byte(bg.g), to_byte(bg.b), 255};
         size_t kept = offscreen && options_.keep_backdrop ? draw_backdrop(clear, w, h) : 0;
@@ -129,7 +130,8 @@ public:
         warm_.after_frame(world, list_, sprites_, screen_);
         sprites_.end_frame();
         texts_.end_frame();
-        blitter_.end_frame(sprites_.released() + texts_.released());
+        settle_released();
+        blitter_.end_frame();
     }
 
     std::vector<TextFit> text_fits() const override { return draws_.text_fits(); }
@@ -223,7 +225,20 @@ private:
             if (sprite && *sprite) drawn.push_back((*sprite)->path);
         }
         sprites_.release_all_but(std::move(drawn));
-        blitter_.end_frame(sprites_.released() + texts_.released());
+        settle_released();
+    }
+
+    // Textures the caches released since the last look: what was made from them goes (turned
+    // copies), and the backdrop is remade when it holds one, since SDL may give a new texture
+    // a released one's address. Anything else stays: a card popping up over a frozen story
+    // releases a size of itself every frame, and the story's turned pictures and backdrop stand.
+    void settle_released() {
+        released_.clear();
+        bool everything = sprites_.take_released(released_);
+        everything = texts_.take_released(released_) || everything;
+        if (!everything && released_.empty()) return;
+        blitter_.forget(released_, everything);
+        if (everything || backdrop_.holds_any(released_)) backdrop_stale_ = true;
     }
 
     void send(size_t first, size_t last) {
@@ -259,11 +274,10 @@ private:
     // Brings the backdrop picture up to date and copies it into the frame; returns how many
     // leading draws it stood for (0: nothing was copied, the frame still needs clearing).
     size_t draw_backdrop(SDL_Color clear, int w, int h) {
-        unsigned released = sprites_.released() + texts_.released();
         bool reset = clear.r != backdrop_clear_.r || clear.g != backdrop_clear_.g || clear.b != backdrop_clear_.b ||
-                     w != backdrop_w_ || h != backdrop_h_ || released != backdrop_released_;
+                     w != backdrop_w_ || h != backdrop_h_ || backdrop_stale_;
         backdrop_clear_ = clear;
-        backdrop_released_ = released;
+        backdrop_stale_ = false;
         sdl::Backdrop::Plan plan = backdrop_.plan(draws_.blits(), reset);
         if (plan.compose > 0) {
             if (!backdrop_ready(w, h) || SDL_SetRenderTarget(renderer_, backdrop_picture_) != 0) {
@@ -318,7 +332,8 @@ private:
     SDL_Texture* backdrop_picture_ = nullptr;
     int backdrop_w_ = 0, backdrop_h_ = 0;
     SDL_Color backdrop_clear_{0, 0, 0, 0};
-    unsigned backdrop_released_ = 0;
+    bool backdrop_stale_ = false;  // it holds a draw of a released texture
+    std::vector<SDL_Texture*> released_;  // kept to look at without allocating
     bool scene_replaced_ = false;
 };
 

@@ -187,9 +187,10 @@ void SpriteCache::release_all() {
     wanted_ = false;
     flat_.clear();
     not_flat_.clear();
-    for (auto& [key, e] : entries_)
+    for (auto& [key, e] : entries_) {
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
-    released_ += static_cast<unsigned>(entries_.size());
+        released_.add(e.picture.texture);
+    }
     entries_.clear();
     bytes_ = 0;
     settling_.clear();
@@ -655,6 +656,7 @@ const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& pictu
     if (!fresh) {
         // Landed twice (asked again after its first was released): keep the newer.
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+        released_.add(e.picture.texture);
         bytes_ -= bytes_of(e.picture);
         if (!e.drawn) warm_bytes_ -= std::min(warm_bytes_, bytes_of(e.picture));
     }
@@ -777,7 +779,7 @@ std::map<SpriteCache::Key, SpriteCache::Entry>::iterator SpriteCache::release(st
     if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
     bytes_ -= bytes_of(it->second.picture);
     if (!it->second.drawn) warm_bytes_ -= std::min(warm_bytes_, bytes_of(it->second.picture));
-    ++released_;
+    released_.add(it->second.picture.texture);
     return entries_.erase(it);
 }
 

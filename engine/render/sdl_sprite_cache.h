@@ -33,6 +33,8 @@
 
 #include <SDL_rect.h>
 
+#include "engine/render/sdl_released.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -141,7 +143,9 @@ public:
     void release_all_but(std::vector<std::string_view> kept);
     size_t size() const { return entries_.size(); }
     // Counts textures released so far: a change means an old texture's address may be reused.
-    unsigned released() const { return released_; }
+    unsigned released() const { return released_.count(); }
+    // The textures released since the last call, appended to `into` (sdl_released.h).
+    bool take_released(std::vector<SDL_Texture*>& into) { return released_.take(into); }
     // Pixels rasterised from files so far, all sizes together.
     size_t rasterised_pixels() const { return rasterised_pixels_; }
 
@@ -220,7 +224,7 @@ private:
     bool software_ = false;
     float screen_side_ = 0, screen_area_ = 0;
     unsigned frame_ = 0;
-    unsigned released_ = 0;
+    ReleasedTextures released_;
     size_t bytes_ = 0;  // in textures
     size_t budget_bytes_ = 0;  // 0: the screen's size is not known yet
     size_t bytes_at_end_ = 0;  // at the last end of a frame

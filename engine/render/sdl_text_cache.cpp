@@ -80,8 +80,10 @@ void TextCache::close_faces() {
 void TextCache::set_assets(const Assets* assets) {
     if (assets == assets_) return;
     assets_ = assets;
-    for (auto& [k, e] : pictures_) SDL_DestroyTexture(e.picture.texture);
-    released_ += static_cast<unsigned>(pictures_.size());
+    for (auto& [k, e] : pictures_) {
+        SDL_DestroyTexture(e.picture.texture);
+        released_.add(e.picture.texture);
+    }
     pictures_.clear();
     close_faces();
 }
@@ -220,7 +222,7 @@ void TextCache::end_frame() {
     std::erase_if(pictures_, [&](auto& kv) {
         if (frame_ - kv.second.last_used < kKeepFrames) return false;
         if (kv.second.picture.texture) SDL_DestroyTexture(kv.second.picture.texture);
-        ++released_;
+        released_.add(kv.second.picture.texture);
         return true;
     });
 }

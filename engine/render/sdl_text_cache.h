@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/sdl_released.h"
 #include "engine/render/sdl_text_layout.h"
 
 struct SDL_Renderer;
@@ -52,7 +53,9 @@ public:
     void end_frame();
     size_t size() const { return pictures_.size(); }
     // Counts pictures released so far: a change means an old texture's address may be reused.
-    unsigned released() const { return released_; }
+    unsigned released() const { return released_.count(); }
+    // The textures released since the last call, appended to `into` (sdl_released.h).
+    bool take_released(std::vector<SDL_Texture*>& into) { return released_.take(into); }
 
 private:
     enum Face { LatinRegular, LatinBold, ThaiRegular, ThaiBold, JapaneseRegular, JapaneseBold, KoreanRegular, KoreanBold, kFaces };
@@ -72,7 +75,7 @@ private:
     std::array<int, kFaces> face_size_{};
     std::array<bool, kFaces> face_missing_{};
     unsigned frame_ = 0;
-    unsigned released_ = 0;
+    ReleasedTextures released_;
     std::unordered_map<std::string, Entry> pictures_;
     std::string key_;  // the last look-up's key
 };

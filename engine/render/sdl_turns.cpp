@@ -298,10 +298,17 @@ const Turned* Turns::get(const Blit& b, SDL_Point screen) {
     return &into->turned;
 }
 
-void Turns::end_frame(unsigned released) {
+void Turns::forget(const std::vector<SDL_Texture*>& released, bool everything) {
+    if (!everything && released.empty()) return;
+    std::erase_if(entries_, [&](Entry& e) {
+        if (!everything && std::find(released.begin(), released.end(), e.source) == released.end()) return false;
+        if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
+        return true;
+    });
+}
+
+void Turns::end_frame() {
     ++frame_;
-    bool all = released != released_;
-    released_ = released;
     // Over the budget, the largest of those not drawn in the last frame go first.
     size_t idle = 0;
     for (Entry& e : entries_) {
@@ -316,7 +323,7 @@ void Turns::end_frame(unsigned released) {
         idle -= bytes_of(largest->part);
     }
     std::erase_if(entries_, [&](Entry& e) {
-        if (!all && !e.drop && frame_ - e.last_used <= kKeepFrames) return false;
+        if (!e.drop && frame_ - e.last_used <= kKeepFrames) return false;
         if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
         return true;
     });

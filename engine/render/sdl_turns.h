@@ -51,9 +51,11 @@ public:
     // SDL's own turning copy. One larger than the screen (a mirrored backdrop) is made only
     // where it shows, with a margin, so that a pan does not remake it each frame.
     const Turned* get(const Blit& b, SDL_Point screen);
-    // Once a frame: turned pictures not drawn for a while go; all of them when `released`
-    // (the pictures' count of released textures) changed, since a texture's address may be reused.
-    void end_frame(unsigned released);
+    // Once a frame: turned pictures not drawn for a while go.
+    void end_frame();
+    // The turned pictures of these sources go (every one when `everything`): the sources were
+    // released, and a new texture may get one's address.
+    void forget(const std::vector<SDL_Texture*>& released, bool everything);
     size_t size() const { return entries_.size(); }
     // Pictures turned so far (made anew or remade), for checking that repeats are kept.
     size_t turned() const { return turned_; }
@@ -78,7 +80,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<Uint32> stretched_;  // a source stretched to its drawn size, before turning
     unsigned frame_ = 0;
-    unsigned released_ = 0;
     size_t turned_ = 0;
 };
 

@@ -104,3 +104,30 @@ TEST(Backdrop, SamePixelsMeansEveryVisibleProperty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A released texture matters to the picture only when the picture holds a draw of it: a card
+// above the kept draws may release a size of itself every frame and leave the picture as it is.
+TEST(Backdrop, HoldsOnlyTheTexturesOfTheDrawsItKeeps) {
+    auto* sky = reinterpret_cast<SDL_Texture*>(0x1000);
+    auto* hill = reinterpret_cast<SDL_Texture*>(0x2000);
+    auto* card = reinterpret_cast<SDL_Texture*>(0x3000);
+    Backdrop b;
+    std::vector<Blit> frame = draws(3);
+    frame[0].texture = sky;
+    frame[1].texture = hill;
+    frame[2].texture = card;
+    for (int f = 0; f < 4; ++f) {
+        frame[2].dst.w = 10.0f + static_cast<float>(f);  // the card keeps growing
+        b.plan(frame, false);
+    }
+    EXPECT_TRUE(b.holds_any({card, hill}));
+    EXPECT_TRUE(b.holds_any({sky}));
+    EXPECT_FALSE(b.holds_any({card}));
+    EXPECT_FALSE(b.holds_any({}));
+    b.forget();
+    EXPECT_FALSE(b.holds_any({sky, hill}));
+}
+
+}  // namespace

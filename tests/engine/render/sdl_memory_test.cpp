@@ -138,19 +138,19 @@ TEST_F(SdlMemoryTest, TurnedPicturesNotDrawnLatelyGo) {
     const sdl::Blit a = blit(big, 800), b = blit(other, 800), c = blit(small, 100);
     for (int f = 0; f < 5; ++f) {
         for (const sdl::Blit* x : {&a, &b, &c}) ASSERT_NE(turns.get(*x, kScreen), nullptr);
-        turns.end_frame(0);
+        turns.end_frame();
     }
     EXPECT_EQ(turns.size(), 3u);
     EXPECT_EQ(turns.turned(), 3u);  // each turned once, then kept
 
     for (int f = 0; f < 3; ++f) {  // only the first drawn: the other large one goes, the small one stays
         ASSERT_NE(turns.get(a, kScreen), nullptr);
-        turns.end_frame(0);
+        turns.end_frame();
     }
     EXPECT_EQ(turns.size(), 2u);
     for (int f = 0; f < 70; ++f) {
         ASSERT_NE(turns.get(a, kScreen), nullptr);
-        turns.end_frame(0);
+        turns.end_frame();
     }
     EXPECT_EQ(turns.size(), 1u);
     EXPECT_EQ(turns.turned(), 3u);

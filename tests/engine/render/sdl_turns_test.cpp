@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -277,6 +278,41 @@ TEST_F(TurnsTest, ATurnedPictureLargerThanTheScreenLandsAsSdlDrawsIt) {
         std::string differ = compare(w);
         ASSERT_TRUE(differ.empty()) << "frame " << f << ": " << differ;
     }
+}
+
+// Pictures let go while a still, turned scene stays (a card popping up over a frozen story
+// releases a size of itself every frame, then a text goes): the turned pictures and the
+// backdrop kept from before still land as every layer drawn afresh by SDL's turning copy.
+TEST_F(TurnsTest, PicturesLetGoAboveAStillTurnedSceneLeaveItAsDrawnAfresh) {
+    auto fresh_window = SDL_CreateWindow("fresh", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(fresh_window, nullptr);
+    {
+        sdl_.reset();
+        sdl_ = make_sdl_renderer(fresh_window, {.keep_backdrop = false, .own_turns = false});
+        sdl_->use_assets(*assets_);
+        World w;
+        auto& cam = w.create("Main Camera").add_component<Camera>();
+        cam.background = {0.1f, 0.5f, 0.2f, 1};
+        sprite(w, "sky.svg", {16, 9}, {0, 0}, 0);
+        sprite(w, "leaf.svg", {2.6f, 3.27f}, {-3, 0.2f}, 1).transform().set_euler_angles({0, 0, 23});
+        SpriteRenderer& board = sprite(w, "board.svg", {2.2f, 1.375f}, {-0.5f, -1.4f}, 2);
+        board.transform().set_euler_angles({0, 0, -11});
+        board.flip_x = true;
+        SpriteRenderer& card = sprite(w, "leaf.svg", {2.6f, 3.27f}, {3, 0}, 3);
+        for (int f = 0; f < 30; ++f) {
+            // Held, then popping up to its size and resting there, then moved to the bottom of
+            // the order (every kept draw beneath it changes place), then gone.
+            float grow = f < 4 ? 0.0f : std::min(1.0f, 0.1f + 0.13f * static_cast<float>(f - 4));
+            card.transform().set_local_scale({grow, grow, 1});
+            if (f == 20) card.order_in_layer = -1;
+            if (f == 25) card.set_enabled(false);
+            std::string differ = compare(w);
+            ASSERT_TRUE(differ.empty()) << "frame " << f << ": " << differ;
+        }
+    }
+    own_.reset();
+    sdl_.reset();
+    SDL_DestroyWindow(fresh_window);
 }
 
 }  // namespace
