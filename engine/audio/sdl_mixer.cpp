@@ -1,8 +1,8 @@
 #include "engine/audio/sdl_mixer.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/audio/sound_reach.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +18,12 @@ constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;  // about 23 ms at 44.1 kHz: short enough for button clicks
 
 // A paused channel still counts as playing for Mix_Playing.
-bool sounding(int channel) { return Mix_Playing(channel) && !Mix_Paused(channel); }
+bool sounding(const MixerLibrary& mix, int channel) { return mix.playing(channel) && !mix.paused(channel); }
 
 // Halts a channel and clears its pause, so the next sound on it starts clean.
-void halt(int channel) {
-    Mix_Resume(channel);
-    Mix_HaltChannel(channel);
+void halt(const MixerLibrary& mix, int channel) {
+    mix.resume(channel);
+    mix.halt_channel(channel);
 }
 
 }  // namespace
@@ -33,30 +33,36 @@ std::unique_ptr<Mixer> make_sdl_mixer(std::filesystem::path assets_root) {
         std::cerr << "AUDIO: no sound device (no sound card and no sound server); playing silently\n";
         return std::make_unique<NullMixer>();
     }
+    std::string error;
+    const MixerLibrary* mix = mixer_library(error);
+    if (!mix) {
+        std::cerr << "AUDIO: no sound (" << error << "); playing silently\n";
+        return std::make_unique<NullMixer>();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "AUDIO: no sound device (" << SDL_GetError() << "); playing silently\n";
         return std::make_unique<NullMixer>();
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
-        std::cerr << "AUDIO: no sound device (" << Mix_GetError() << "); playing silently\n";
+    if (mix->open_audio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        std::cerr << "AUDIO: no sound device (" << SDL_GetError() << "); playing silently\n";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<NullMixer>();
     }
     // SDL_mixer marks a paused channel with the tick count, so a pause at tick 0 (in the
     // first millisecond after SDL starts) would read as no pause at all.
     while (SDL_GetTicks() == 0) SDL_Delay(1);
-    return std::make_unique<SdlMixer>(std::move(assets_root));
+    return std::make_unique<SdlMixer>(*mix, std::move(assets_root));
 }
 
-SdlMixer::SdlMixer(std::filesystem::path assets_root) : assets_root_(std::move(assets_root)) {
-    channels_allocated_ = Mix_AllocateChannels(-1);
+SdlMixer::SdlMixer(const MixerLibrary& mix, std::filesystem::path assets_root) : mix_(mix), assets_root_(std::move(assets_root)) {
+    channels_allocated_ = mix_.allocate_channels(-1);
 }
 
 SdlMixer::~SdlMixer() {
-    Mix_HaltChannel(-1);
+    mix_.halt_channel(-1);
     for (auto& [path, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+        if (chunk) mix_.free_chunk(chunk);
+    mix_.close_audio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -93,7 +99,7 @@ void SdlMixer::bring_in_line(AudioSource& source, Track& track) {
     const int ch = track.channel;
     int volume = static_cast<int>(std::lround(source.volume() * MIX_MAX_VOLUME));
     if (volume != track.volume) {
-        Mix_Volume(ch, volume);
+        mix_.volume(ch, volume);
         track.volume = volume;
     }
     bool stopped = !source.is_playing() && !source.is_paused();
@@ -102,18 +108,18 @@ void SdlMixer::bring_in_line(AudioSource& source, Track& track) {
         // A play followed by a stop within one frame is heard as nothing.
         if (!stopped) {
             if (Mix_Chunk* chunk = chunk_for(source)) {
-                if (Mix_PlayChannel(ch, chunk, source.loop ? -1 : 0) < 0)
+                if (mix_.play_channel_timed(ch, chunk, source.loop ? -1 : 0, -1) < 0)
                     std::cerr << "AUDIO: " << source.game_object().path() << ": cannot play '" << source.clip->path
-                              << "' (" << Mix_GetError() << ")\n";
+                              << "' (" << SDL_GetError() << ")\n";
             }
         }
     }
     if (stopped) {
-        if (Mix_Playing(ch)) halt(ch);
+        if (mix_.playing(ch)) halt(mix_, ch);
     } else if (source.is_paused()) {
-        if (sounding(ch)) Mix_Pause(ch);
-    } else if (Mix_Paused(ch)) {
-        Mix_Resume(ch);
+        if (sounding(mix_, ch)) mix_.pause(ch);
+    } else if (mix_.paused(ch)) {
+        mix_.resume(ch);
     }
 }
 
@@ -122,9 +128,9 @@ Mix_Chunk* SdlMixer::chunk_for(const AudioSource& source) {
     const std::string& rel = source.clip->path;
     auto it = chunks_.find(rel);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV((assets_root_ / rel).string().c_str());
+    Mix_Chunk* chunk = mix_.load_wav_rw(SDL_RWFromFile((assets_root_ / rel).string().c_str(), "rb"), 1);
     if (!chunk)
-        std::cerr << "AUDIO: " << source.game_object().path() << ": cannot load '" << rel << "' (" << Mix_GetError()
+        std::cerr << "AUDIO: " << source.game_object().path() << ": cannot load '" << rel << "' (" << SDL_GetError()
                   << "); it stays silent\n";
     chunks_.emplace(rel, chunk);
     return chunk;
@@ -137,13 +143,13 @@ int SdlMixer::take_channel() {
         return ch;
     }
     if (channels_used_ >= channels_allocated_)
-        channels_allocated_ = Mix_AllocateChannels(std::max(16, channels_allocated_ * 2));
+        channels_allocated_ = mix_.allocate_channels(std::max(16, channels_allocated_ * 2));
     return channels_used_++;
 }
 
 void SdlMixer::release(Track& track) {
-    halt(track.channel);
-    Mix_Volume(track.channel, MIX_MAX_VOLUME);
+    halt(mix_, track.channel);
+    mix_.volume(track.channel, MIX_MAX_VOLUME);
     free_channels_.push_back(track.channel);
 }
 

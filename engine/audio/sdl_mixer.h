@@ -3,7 +3,7 @@
 // volume). The source's own state stays the authority: a sound the mixer finishes a little
 // before the source's clock does is left alone. Sounds are loaded once per clip path. On a
 // machine with no sound device make_sdl_mixer says so in one "AUDIO:" line and hands back a
-// NullMixer instead.
+// NullMixer instead. SDL_mixer itself is loaded only then (mixer_library.h).
 #pragma once
 
 #include <filesystem>
@@ -18,14 +18,17 @@ struct Mix_Chunk;
 
 namespace engine {
 
+struct MixerLibrary;
+
 // An SDL_mixer back end for sounds under `assets_root`, or a NullMixer (with one line on
 // stderr) when SDL audio or the mixer cannot be opened. Never throws for a missing device.
 std::unique_ptr<Mixer> make_sdl_mixer(std::filesystem::path assets_root);
 
 class SdlMixer final : public Mixer {
 public:
-    // Use make_sdl_mixer; this assumes the audio device is already open and closes it.
-    explicit SdlMixer(std::filesystem::path assets_root);
+    // Use make_sdl_mixer; this assumes the audio device is already open (through `mix`) and
+    // closes it.
+    SdlMixer(const MixerLibrary& mix, std::filesystem::path assets_root);
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
@@ -51,6 +54,7 @@ private:
     int take_channel();
     void release(Track& track);
 
+    const MixerLibrary& mix_;
     std::filesystem::path assets_root_;
     std::unordered_map<Object* const*, Track> tracks_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed to load (told once)
