@@ -148,9 +148,11 @@ constexpr long kMaxBands = 4;
 // Pixels made in the background that become textures in one frame, at most (bytes; one more
 // picture may pass it).
 constexpr size_t kLandBytesPerFrame = 12u << 20;
-// Pictures made ahead of their first draw stop being made past this much memory.
-constexpr size_t kWarmBudgetBytes = 24u << 20;
-constexpr size_t kWarmLargest = 16u << 20;
+// Pictures made ahead of their first draw share the general budget: they are made while all
+// pictures together stay within it, and in any case up to a floor of this many screens'
+// pixels (what the interface opens next: the prediction's cards, the result's board), one
+// picture at most that large.
+constexpr float kWarmFloorScreens = 1;
 
 // A picture of one colour, `argb` (ARGB8888), of `width` × `height`: a fill, no texture.
 SpritePicture flat_picture(Uint32 argb, bool opaque, int width, int height) {
@@ -234,14 +236,10 @@ void SpriteCache::report(std::string_view path, const std::string& user, const s
 }
 
 int SpriteCache::step_side(float need) const {
-    int fit = 0;
-    if (background_) {
-        // Made without waiting, so a step can be closer to the size: a quarter octave up.
-        fit = static_cast<int>(std::ceil(std::exp2(std::ceil(std::log2(need) * 4 - 1e-3) / 4)));
-    } else {
-        fit = 1 << std::clamp(static_cast<int>(std::ceil(std::log2(need) - 1e-3)), 0, 30);
-        if (fit > 1024) fit = std::max(1024, static_cast<int>(std::ceil(need * 1.25f)));
-    }
+    // A quarter octave up: a step picture holds at most 1.4 times the pixels drawn (an octave
+    // held up to four times: a face in a close-up drawn from a picture twice its size), for a
+    // few more pictures made while a size changes.
+    const int fit = static_cast<int>(std::ceil(std::exp2(std::ceil(std::log2(need) * 4 - 1e-3) / 4)));
     return std::min(max_side_, fit);
 }
 
@@ -274,7 +272,13 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     Key exact{path, false, side(width), side(height)};
     if (const SpritePicture* p = find(exact)) return p;
-    if (!has_any(path)) return want(exact, source, aspect, user, RasterPriority::Frame);  // first seen: at its size
+    // Being made for this frame (another object draws the sprite at this size, a mirrored
+    // copy beside it): this draw waits for the same picture, and makes no step of its own.
+    if (auto it = pending_.find(exact); it != pending_.end() && it->second.priority == RasterPriority::Frame)
+        return want(exact, source, aspect, user, RasterPriority::Frame);
+    // First seen: at its size (a step made for this frame by another draw, whose old size went
+    // first, does not make it first seen).
+    if (!has_any(path) && !frame_pending_for(path)) return want(exact, source, aspect, user, RasterPriority::Frame);
 
     // A size this sprite has no exact picture for: drawn from a step picture until the size
     // has held for a while (it may be passing through it in a zoom).
@@ -297,8 +301,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
 
     // Any picture of it already big enough serves, up to twice the size (a shrinking sprite
     // costs nothing new); else one fit to the longer side by the sprite's own shape, rounded
-    // up to an octave (past 1024 pixels, where an octave is a lot of memory, a quarter more),
-    // so a zoom or a pop-in rasterises a few sizes, not one per frame.
+    // up to a quarter octave, so a zoom or a pop-in rasterises a few sizes, not one per frame.
     bool wide = sprite.size.x >= sprite.size.y;
     float need = std::clamp(wide ? width : height, static_cast<float>(kMinStepSide), static_cast<float>(max_side_));
     Entry* best = nullptr;
@@ -375,6 +378,9 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     int wx1 = std::min(whole_w, static_cast<int>(std::ceil(static_cast<float>(want_rect.x + want_rect.w) * kx)));
     int wy1 = std::min(whole_h, static_cast<int>(std::ceil(static_cast<float>(want_rect.y + want_rect.h) * ky)));
     if (wx1 <= wx0 || wy1 <= wy0) return nullptr;
+    // The whole picture at this size, there or on its way (another draw of it needs it whole,
+    // a mirrored copy): drawn from it, no part beside it.
+    if (entries_.count(Key{path, false, w, h}) || pending_.count(Key{path, false, w, h})) return nullptr;
     // A part already made that holds it.
     for (auto it = entries_.lower_bound(Key{path, false, w, h}); it != entries_.end() && it->first.path == path; ++it) {
         const Key& k = it->first;
@@ -403,7 +409,6 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     // A new part only once the size has held (as for a whole picture: a zoom passes through
     // sizes), or for a sprite first seen, or where a part at this size exists (a pan); never
     // where the whole picture at this size is there already.
-    if (entries_.count(Key{path, false, w, h})) return nullptr;
     if (has_any(path)) {
         bool part_at_size = false;
         for (auto it = entries_.lower_bound(Key{path, false, w, h}); it != entries_.end() && it->first.path == path; ++it)
@@ -448,6 +453,12 @@ const SpritePicture* SpriteCache::find(const Key& key) {
 bool SpriteCache::has_any(std::string_view path) const {
     for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path; ++it)
         if (usable(it->second)) return true;
+    return false;
+}
+
+bool SpriteCache::frame_pending_for(std::string_view path) const {
+    for (auto it = pending_.lower_bound(Key{path, false, 0, 0}); it != pending_.end() && it->first.path == path; ++it)
+        if (it->second.priority == RasterPriority::Frame && it->first.width != kProbeKey) return true;
     return false;
 }
 
@@ -643,10 +654,13 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
 }
 
 const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& picture, bool drawn) {
-    // The sizes of this sprite not drawn since last frame are replaced by this one (a picture
-    // made ahead replaces nothing).
+    // The sizes of this sprite not drawn since last frame are replaced by this one, and large
+    // ones not drawn yet this frame (a zoom's last size), and so are parts once the whole
+    // picture is there (a picture made ahead replaces nothing).
+    const size_t large = large_bytes();
     for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); drawn && it != entries_.end() && it->first.path == key.path;) {
-        if (it->second.last_used + 1 < frame_ && it->second.drawn)
+        const bool idle_large = it->second.last_used != frame_ && (bytes_of(it->second.picture) >= large || (key.part_w == 0 && it->first.part_w > 0));
+        if ((it->second.last_used + 1 < frame_ || idle_large) && it->second.drawn)
             it = release(it);
         else
             ++it;
@@ -753,7 +767,12 @@ void SpriteCache::finish(bool help) {
 
 bool SpriteCache::warm(const Sprite& sprite, float width, float height, const GameObject* user) {
     if (pool_->threads() == 0) return true;
-    if (warm_bytes_ >= kWarmBudgetBytes || !(width >= 1) || !(height >= 1)) return false;
+    if (!(width >= 1) || !(height >= 1)) return false;
+    const size_t budget = budget_bytes_ > 0 ? budget_bytes_ : kBudgetBytes;
+    const size_t floor = static_cast<size_t>(static_cast<float>(budget) * kWarmFloorScreens / kBudgetScreens);
+    const size_t drawn = bytes_ - std::min(bytes_, warm_bytes_);
+    const size_t room = std::max(floor, budget > drawn ? budget - drawn : 0);
+    if (warm_bytes_ >= room) return false;
     auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
     if (!found || !found->second.svg) return true;  // a PNG loads once, quickly, when drawn
     const std::string_view path = found->first;
@@ -764,13 +783,15 @@ bool SpriteCache::warm(const Sprite& sprite, float width, float height, const Ga
     // A picture of several screens (a backdrop for a close shot) is drawn in parts, or is
     // too much memory to hold on a guess.
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
-    if (width * height * 4 > static_cast<float>(kWarmLargest) || (screen_area_ > 0 && width * height > 3 * screen_area_)) {
+    if (width * height * 4 > static_cast<float>(floor) || (screen_area_ > 0 && width * height > 3 * screen_area_)) {
         // Only the small look: a veil of one colour is then a fill when it shows.
         if (!not_flat_.count(path)) want(Key{path, true, kProbeKey, kProbeKey}, found->second, aspect, user, RasterPriority::Warm);
         return true;
     }
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
-    want(Key{path, false, side(width), side(height)}, found->second, aspect, user, RasterPriority::Warm);
+    const Key key{path, false, side(width), side(height)};
+    if (warm_bytes_ + static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4 > room) return false;
+    want(key, found->second, aspect, user, RasterPriority::Warm);
     return true;
 }
 
@@ -829,13 +850,35 @@ void SpriteCache::end_frame() {
         if (bytes_ <= budget) break;
         release(it);
     }
+    if (bytes_ <= budget) return;
+    // Still over: pictures made ahead and not drawn yet share the budget, all but a floor of
+    // them, the largest first (a board opened now and then rather than the prediction's cards);
+    // the warm-up asks for them again (warm_released), and gets them while there is room.
+    const size_t floor = static_cast<size_t>(static_cast<float>(budget) * kWarmFloorScreens / kBudgetScreens);
+    size_t waiting = 0;
+    over_budget_.clear();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (!it->second.drawn && it->second.picture.texture) {
+            waiting += bytes_of(it->second.picture);
+            over_budget_.push_back(it);
+        }
+    std::sort(over_budget_.begin(), over_budget_.end(), [](auto a, auto b) { return bytes_of(a->second.picture) > bytes_of(b->second.picture); });
+    for (auto it : over_budget_) {
+        if (waiting <= floor || bytes_ <= budget) break;
+        waiting -= bytes_of(it->second.picture);
+        release(it);
+        ++warm_released_;
+    }
+}
+
+size_t SpriteCache::large_bytes() const {
+    return budget_bytes_ > 0 ? budget_bytes_ / kLargeOfBudget : static_cast<size_t>(-1);
 }
 
 void SpriteCache::drop_large_sizes(std::string_view path) {
-    const size_t screen_bytes = static_cast<size_t>(static_cast<float>(budget_bytes_) / kBudgetScreens);
-    if (screen_bytes == 0) return;
+    const size_t large = large_bytes();
     for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path;)
-        if (it->second.drawn && it->second.last_used != frame_ && bytes_of(it->second.picture) >= screen_bytes)
+        if (it->second.drawn && it->second.last_used != frame_ && bytes_of(it->second.picture) >= large)
             it = release(it);
         else
             ++it;

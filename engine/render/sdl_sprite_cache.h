@@ -2,7 +2,7 @@
 // - An SVG is first rasterised at exactly the size it is drawn, so a still picture is
 //   copied pixel for pixel, never stretched. While a sprite's drawn size keeps changing (a
 //   zoom, a pop-in) it is drawn from a picture of it up to twice as big, or one rasterised
-//   at an octave step, and settles back to an exact picture once its size has held for a
+//   at a quarter-octave step, and settles back to an exact picture once its size has held for a
 //   few frames. A PNG is loaded once at its own size.
 // - Pictures with no see-through pixel are marked opaque, so they can be drawn as plain
 //   copies; pictures of one flat colour become fills and keep no texture at all.
@@ -113,7 +113,7 @@ public:
     bool wanted() const { return wanted_; }
     void wait_wanted();
 
-    // On: a sprite that has a picture gets a new size (a settled zoom, an octave step) in the
+    // On: a sprite that has a picture gets a new size (a settled zoom, a step) in the
     // background, drawn from its nearest picture, stretched, until the new one lands; a newer
     // size of it takes the place of one still queued. Off (the default, and for anything
     // compared pixel by pixel): the frame waits, so what is drawn depends only on the frames.
@@ -131,6 +131,9 @@ public:
     // depend on timing, tests). `help`: this thread rasterises too; else it leaves all to the
     // worker threads (which must not be paused).
     void finish(bool help = true);
+    // Counts pictures made ahead that were let go before their first draw (over the budget):
+    // a change means they may be asked for again.
+    unsigned warm_released() const { return warm_released_; }
     // Pixels rasterised on the thread using the cache (a picture waited for, a PNG), so far.
     size_t main_thread_pixels() const { return main_thread_pixels_; }
     // Pictures asked for and not landed yet.
@@ -150,7 +153,7 @@ public:
     size_t rasterised_pixels() const { return rasterised_pixels_; }
 
 private:
-    // `step`: rasterised to `width` (or `height`) rounded up to an octave, the other side
+    // `step`: rasterised to `width` (or `height`) rounded up to a quarter octave, the other side
     // by the file's shape. Otherwise exactly `width` × `height` (0 × 0: the file's own size).
     // `path` views the key of `sources_`, so a look-up builds no string.
     // `part_w` > 0: only the rectangle (part_x, part_y, part_w, part_h) of the exact picture.
@@ -203,15 +206,18 @@ private:
     bool has_any(std::string_view path) const;
     bool usable(const Entry& e) const { return e.drawn || background_; }
     bool pending_for(std::string_view path) const;
+    // Whether a picture of `path` is being made for this frame (not ahead, not its probe).
+    bool frame_pending_for(std::string_view path) const;
     // The SVG text of `src`, shared with tasks still using it; null when it cannot be read
     // (`error` says why).
     std::shared_ptr<const std::string> text_of(Source& src, std::string& error);
     void release_all();
-    // A sprite about to get a new size the frame waits for: its pictures of a screen or more
-    // not drawn yet this frame go first, so a backdrop's old size (tens of MB) is not held
-    // while the new one is made. Smaller ones stay (another object may draw the sprite at
-    // that size later in the frame).
+    // A sprite about to get a new size the frame waits for: its large pictures (a quarter
+    // screen or more) not drawn yet this frame go first, so a backdrop's old size (tens of MB)
+    // is not held while the new one is made. Smaller ones stay (another object may draw the
+    // sprite at that size later in the frame).
     void drop_large_sizes(std::string_view path);
+    size_t large_bytes() const;
     std::map<Key, Entry>::iterator release(std::map<Key, Entry>::iterator it);
     // The size `need` (pixels along the sprite's longer side) of a step picture.
     int step_side(float need) const;
@@ -256,6 +262,7 @@ private:
     // The new size of each sprite queued in the background; a newer one takes its place.
     std::map<std::string_view, Key> queued_size_;
     bool gather_ = false, wanted_ = false, background_ = false;
+    unsigned warm_released_ = 0;
     size_t warm_bytes_ = 0;  // pictures made ahead and not drawn yet, and those on the way
     size_t landed_bytes_ = 0;  // pixels landed from the pool so far
 };

@@ -53,6 +53,10 @@ void WarmUp::after_frame(World& world, const DrawList& list, SpriteCache& sprite
         version_ = 0;
     }
     ++frames_;
+    if (released_ != sprites.warm_released()) {  // some were let go unseen: asked for again
+        released_ = sprites.warm_released();
+        done_.clear();
+    }
     if (version_ == world.structure_version() && frames_ % kLookEvery != 0) return;
     version_ = world.structure_version();
     ask_story(world, list, sprites, screen);

@@ -3,7 +3,8 @@
 // sprites its animations swap in) are asked of the sprite cache in the background, at the
 // size they would be drawn with the camera and canvases as they are, so that they are there
 // when they first appear. Looked for again when the scene's objects change and every half
-// second (a script may set a picture), each sprite once a scene.
+// second (a script may set a picture), each sprite once a scene, and again after the sprite
+// cache let pictures made ahead go to stay within its budget.
 #pragma once
 
 #include <memory>
@@ -36,7 +37,7 @@ private:
 
     const World* world_ = nullptr;
     std::string scene_;
-    unsigned version_ = 0, frames_ = 0;
+    unsigned version_ = 0, frames_ = 0, released_ = 0;
     std::unordered_set<const Sprite*> done_;  // asked for (or drawn) in this scene
 };
 

@@ -114,6 +114,62 @@ TEST_F(SdlMemoryTest, UnderASmallBudgetNothingDrawnIsMadeAgain) {
     EXPECT_EQ(cache.get(zoomed, 180, 180, nullptr)->width, 180);
 }
 
+// Pictures made ahead share the budget: made while there is room, and when the drawn ones
+// fill it, all but a floor of those not drawn yet go, and are not made again while it is full.
+TEST_F(SdlMemoryTest, PicturesMadeAheadShareTheBudget) {
+    sdl::SpriteCache cache(renderer_, 2);
+    cache.set_assets(assets_.get());
+    cache.set_screen(64, 64);  // a budget of 64 kB, a floor of 16 kB for pictures made ahead
+    Sprite a = sprite("a"), b = sprite("b"), c = sprite("c"), d = sprite("d");
+    for (const Sprite* s : {&b, &c, &d}) EXPECT_TRUE(cache.warm(*s, 60, 60, nullptr));  // 14 kB each, room for all
+    cache.finish();
+    EXPECT_EQ(cache.size(), 3u);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_NE(cache.get(a, 120, 120, nullptr), nullptr);  // 56 kB drawn every frame
+        cache.end_frame();
+    }
+    EXPECT_EQ(cache.size(), 2u);  // a, and one made ahead within the floor
+    EXPECT_EQ(cache.warm_released(), 2u);
+    EXPECT_FALSE(cache.warm(b, 60, 60, nullptr) && cache.warm(c, 60, 60, nullptr) && cache.warm(d, 60, 60, nullptr));
+    cache.finish();
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+// Two objects drawing a sprite at one new size in the same frame (a backdrop and its mirrored
+// copy): the size settles into one exact picture, and the second draw makes no step of its
+// own meanwhile.
+TEST_F(SdlMemoryTest, TwoDrawsOfANewSizeMakeOnePicture) {
+    sdl::SpriteCache cache(renderer_, 0);
+    cache.set_assets(assets_.get());
+    cache.set_screen(64, 64);  // every picture here is large: old sizes go before new ones are made
+    cache.set_gather(true);
+    Sprite z = sprite("a");
+    auto draw_twice = [&](float side) {
+        const sdl::SpritePicture* first = cache.get(z, side, side, nullptr);
+        const sdl::SpritePicture* second = cache.get(z, side, side, nullptr);
+        if (cache.wanted()) {
+            cache.wait_wanted();
+            first = cache.get(z, side, side, nullptr);
+            second = cache.get(z, side, side, nullptr);
+        }
+        EXPECT_NE(first, nullptr);
+        EXPECT_EQ(first, second);
+        cache.end_frame();
+        return first ? first->width : 0;
+    };
+    draw_twice(100);
+    bool settled = false;
+    for (int f = 0; f < 12 && !settled; ++f) {
+        const size_t before = cache.rasterised_pixels();
+        settled = draw_twice(150) == 150;
+        if (settled) {
+            EXPECT_EQ(cache.rasterised_pixels() - before, 150u * 150u);
+        }
+    }
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(cache.size(), 1u);
+}
+
 // Turned pictures: one drawn every frame is kept and not turned again; large ones not drawn
 // in the last frame go at once, small ones after a second.
 TEST_F(SdlMemoryTest, TurnedPicturesNotDrawnLatelyGo) {
