@@ -61,11 +61,26 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
         return false;
     if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > dst_w || part.y + part.h > dst_h) return false;
     const Axis ax = axis(src_w, dst_w), ay = axis(src_h, dst_h);
-    thread_local std::vector<Tap> columns;
+    // Each column's taps once for the whole part.
+#if defined(__SSE2__)
+    struct Column {
+        __m128i weights;  // (1 - frac, frac) for each channel, as SDL's SSE2 path lays them out
+        int index;
+    };
+#else
+    using Column = Tap;
+#endif
+    thread_local std::vector<Column> columns;
     columns.resize(static_cast<size_t>(part.w));
     for (int j = 0; j < part.w; ++j) {
         int x = part.x + j;
-        columns[static_cast<size_t>(j)] = column_tap(ax, flip_x ? dst_w - 1 - x : x, src_w);
+        Tap t = column_tap(ax, flip_x ? dst_w - 1 - x : x, src_w);
+#if defined(__SSE2__)
+        const short f = static_cast<short>(t.frac), f2 = static_cast<short>(kFracOne - t.frac);
+        columns[static_cast<size_t>(j)] = {_mm_set_epi16(f, f2, f, f2, f, f2, f, f2), t.index};
+#else
+        columns[static_cast<size_t>(j)] = t;
+#endif
     }
     const auto* in = static_cast<const Uint8*>(src);
     for (int r = 0; r < part.h; ++r) {
@@ -80,13 +95,11 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
         const __m128i zero = _mm_setzero_si128();
         const __m128i vh0 = _mm_set1_epi16(static_cast<short>(fh0)), vh1 = _mm_set1_epi16(static_cast<short>(fh1));
         for (int j = 0; j < part.w; ++j) {
-            const Tap c = columns[static_cast<size_t>(j)];
+            const Column& c = columns[static_cast<size_t>(j)];
             __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + static_cast<size_t>(c.index) * 4));
             __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + static_cast<size_t>(c.index) * 4));
             __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), vh1), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), vh0));
-            const short f = static_cast<short>(c.frac), f2 = static_cast<short>(kFracOne - c.frac);
-            __m128i w = _mm_set_epi16(f, f2, f, f2, f, f2, f, f2);
-            __m128i m = _mm_madd_epi16(_mm_unpackhi_epi16(_mm_unpacklo_epi64(k, k), k), w);
+            __m128i m = _mm_madd_epi16(_mm_unpackhi_epi16(_mm_unpacklo_epi64(k, k), k), c.weights);
             __m128i d = _mm_srli_epi32(m, kPrecision * 2);
             d = _mm_packs_epi32(d, d);
             d = _mm_packus_epi16(d, d);

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::sdl {
 
 namespace {
@@ -61,6 +65,50 @@ Rgba pixel_at(const Uint8* row, int x, bool opaque_src, const Uint8* modulate) {
         for (int i = 0; i < 4; ++i) out.c[i] = static_cast<Uint8>(out.c[i] * modulate[i] / 255);
     return out;
 }
+
+// A pixel as a word, its alpha byte full when the source has none.
+inline Uint32 word(const Uint8* row, int x, bool opaque_src) {
+    Uint32 p;
+    std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+    return opaque_src ? p | 0xFF000000u : p;
+}
+
+#if defined(__SSE2__)
+// (d * f) >> 16 in each 16-bit lane, d signed, f unsigned 16 bits, as plain int arithmetic
+// would give it: the signed high half, corrected where f has its top bit set.
+inline __m128i mul_shift16(__m128i d, int f) {
+    __m128i hi = _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(f)));
+    return f >= 0x8000 ? _mm_add_epi16(hi, d) : hi;
+}
+
+// Four neighbours (p0[0], p0[1] above p1[0], p1[1]) weighed by (ex, ey), mirrored first, as
+// the scalar path does it: across each row, then between the rows, truncated to a byte each time.
+inline Rgba lerp4(const Uint8* p0, const Uint8* p1, int ex, int ey, bool opaque_src, bool flip_x, bool flip_y) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0));
+    __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1));
+    if (opaque_src) {
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        top = _mm_or_si128(top, alpha);
+        bottom = _mm_or_si128(bottom, alpha);
+    }
+    if (flip_x) {
+        top = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 2, 0, 1));
+        bottom = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 2, 0, 1));
+    }
+    if (flip_y) std::swap(top, bottom);
+    const __m128i a = _mm_unpacklo_epi8(top, zero), b = _mm_unpacklo_epi8(bottom, zero);  // left, right pixel
+    const __m128i left = _mm_unpacklo_epi64(a, b), right = _mm_unpackhi_epi64(a, b);      // top row, bottom row
+    const __m128i bytes = _mm_set1_epi16(0xff);
+    __m128i t = _mm_and_si128(_mm_add_epi16(mul_shift16(_mm_sub_epi16(right, left), ex), left), bytes);
+    __m128i d = _mm_sub_epi16(_mm_srli_si128(t, 8), t);
+    __m128i v = _mm_and_si128(_mm_add_epi16(mul_shift16(d, ey), t), bytes);
+    Uint32 packed = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    Rgba out;
+    std::memcpy(out.c, &packed, 4);
+    return out;
+}
+#endif
 
 // SDL's own rotation of the corners, at pixel centres.
 void rotate(double sx, double sy, double s, double c, SDL_FPoint centre, double& dx, double& dy) {
@@ -124,6 +172,11 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
                 }
                 if (flip_x) u = w - 1 - u;
                 if (flip_y) v = h - 1 - v;
+                if (!modulate) {
+                    Uint32 p = word(in + static_cast<size_t>(v) * src_pitch, u, opaque_src);
+                    std::memcpy(&row[x], &p, 4);
+                    continue;
+                }
                 row[x] = pixel_at(in + static_cast<size_t>(v) * src_pitch, u, opaque_src, modulate);
             }
         }
@@ -162,6 +215,35 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
                 continue;
             }
             const Uint8* r0 = in + static_cast<size_t>(dy) * src_pitch;
+            if (!modulate) {
+                // Untinted (nearly always): the same arithmetic on whole pixels, a channel a byte.
+#if defined(__SSE2__)
+                o = lerp4(r0 + static_cast<size_t>(dx) * 4, r0 + src_pitch + static_cast<size_t>(dx) * 4, sdx & 0xffff, sdy & 0xffff,
+                          opaque_src, flip_x, flip_y);
+                continue;
+#endif
+                Uint32 c00 = word(r0, dx, opaque_src), c01 = word(r0, dx + 1, opaque_src);
+                Uint32 c10 = word(r0 + src_pitch, dx, opaque_src), c11 = word(r0 + src_pitch, dx + 1, opaque_src);
+                if (flip_x) {
+                    std::swap(c00, c01);
+                    std::swap(c10, c11);
+                }
+                if (flip_y) {
+                    std::swap(c00, c10);
+                    std::swap(c01, c11);
+                }
+                const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+                Uint32 v = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int a00 = (c00 >> shift) & 0xff, a01 = (c01 >> shift) & 0xff;
+                    const int a10 = (c10 >> shift) & 0xff, a11 = (c11 >> shift) & 0xff;
+                    const int t1 = ((((a01 - a00) * ex) >> 16) + a00) & 0xff;
+                    const int t2 = ((((a11 - a10) * ex) >> 16) + a10) & 0xff;
+                    v |= static_cast<Uint32>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
+                }
+                std::memcpy(&o, &v, 4);
+                continue;
+            }
             Rgba c00 = pixel_at(r0, dx, opaque_src, modulate), c01 = pixel_at(r0, dx + 1, opaque_src, modulate);
             Rgba c10 = pixel_at(r0 + src_pitch, dx, opaque_src, modulate), c11 = pixel_at(r0 + src_pitch, dx + 1, opaque_src, modulate);
             if (flip_x) {
