@@ -71,6 +71,7 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
     using Column = Tap;
 #endif
     thread_local std::vector<Column> columns;
+    thread_local std::vector<Sint16> weighed;  // a row's two source rows weighed, per column
     columns.resize(static_cast<size_t>(part.w));
     for (int j = 0; j < part.w; ++j) {
         int x = part.x + j;
@@ -92,18 +93,43 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
         auto* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<size_t>(r) * static_cast<size_t>(out_pitch));
 #if defined(__SSE2__)
         // SDL's SSE2 arithmetic: both rows weighed in 16 bits, then the two columns in 32.
+        // The rows are weighed once per source column this row reads (neighbouring pixels of
+        // a grown picture read the same ones), then each pixel weighs its two columns.
         const __m128i zero = _mm_setzero_si128();
         const __m128i vh0 = _mm_set1_epi16(static_cast<short>(fh0)), vh1 = _mm_set1_epi16(static_cast<short>(fh1));
-        for (int j = 0; j < part.w; ++j) {
-            const Column& c = columns[static_cast<size_t>(j)];
-            __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + static_cast<size_t>(c.index) * 4));
-            __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + static_cast<size_t>(c.index) * 4));
+        const int first = std::min(columns.front().index, columns.back().index);
+        const int last = std::max(columns.front().index, columns.back().index) + 1;  // the second column read
+        weighed.resize(static_cast<size_t>(last - first + 2) * 8);
+        Sint16* v = weighed.data();
+        for (int c = first; c <= last; c += 2) {
+            __m128i a, b;
+            if (c < last) {
+                a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + static_cast<size_t>(c) * 4));
+                b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + static_cast<size_t>(c) * 4));
+            } else {  // one column left: the one after it may be past the row
+                Uint32 p0, p1;
+                std::memcpy(&p0, row0 + static_cast<size_t>(c) * 4, 4);
+                std::memcpy(&p1, row1 + static_cast<size_t>(c) * 4, 4);
+                a = _mm_cvtsi32_si128(static_cast<int>(p0));
+                b = _mm_cvtsi32_si128(static_cast<int>(p1));
+            }
             __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), vh1), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), vh0));
-            __m128i m = _mm_madd_epi16(_mm_unpackhi_epi16(_mm_unpacklo_epi64(k, k), k), c.weights);
-            __m128i d = _mm_srli_epi32(m, kPrecision * 2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + static_cast<size_t>(c - first) * 4), k);
+        }
+        auto pixel = [&](const Column& c) {
+            __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + static_cast<size_t>(c.index - first) * 4));
+            __m128i m = _mm_madd_epi16(_mm_unpacklo_epi16(k, _mm_unpackhi_epi64(k, k)), c.weights);
+            return _mm_srli_epi32(m, kPrecision * 2);
+        };
+        int j = 0;
+        for (; j + 1 < part.w; j += 2) {
+            __m128i d = _mm_packs_epi32(pixel(columns[static_cast<size_t>(j)]), pixel(columns[static_cast<size_t>(j) + 1]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o + j), _mm_packus_epi16(d, d));
+        }
+        if (j < part.w) {
+            __m128i d = pixel(columns[static_cast<size_t>(j)]);
             d = _mm_packs_epi32(d, d);
-            d = _mm_packus_epi16(d, d);
-            o[j] = static_cast<Uint32>(_mm_cvtsi128_si32(d));
+            o[j] = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(d, d)));
         }
 #else
         for (int j = 0; j < part.w; ++j) {
