@@ -55,7 +55,7 @@ struct Rgba {
     Uint8 c[4];
 };
 
-Rgba pixel_at(const Uint8* row, int x, bool opaque_src, const Uint8* modulate) {
+inline Rgba pixel_at(const Uint8* row, int x, bool opaque_src, const Uint8* modulate) {
     Uint32 p;
     std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
     if (opaque_src) p |= 0xFF000000u;
@@ -66,49 +66,110 @@ Rgba pixel_at(const Uint8* row, int x, bool opaque_src, const Uint8* modulate) {
     return out;
 }
 
-// A pixel as a word, its alpha byte full when the source has none.
-inline Uint32 word(const Uint8* row, int x, bool opaque_src) {
-    Uint32 p;
-    std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
-    return opaque_src ? p | 0xFF000000u : p;
-}
-
+// One smoothed pixel: the four source pixels around the sample (already mirrored into
+// place), `ex`, `ey` its sixteen-bit fractions. SDL's arithmetic per channel: across each row
+// t = ((c1 - c0) * e >> 16) + c0 (an arithmetic shift), then down between the two rows.
 #if defined(__SSE2__)
-// (d * f) >> 16 in each 16-bit lane, d signed, f unsigned 16 bits, as plain int arithmetic
-// would give it: the signed high half, corrected where f has its top bit set.
-inline __m128i mul_shift16(__m128i d, int f) {
-    __m128i hi = _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(f)));
-    return f >= 0x8000 ? _mm_add_epi16(hi, d) : hi;
-}
+// The same arithmetic four channels at once, two rows side by side: (c1 - c0) * e is one
+// multiply-add of 16-bit halves, d * (e & 255) + 16d * (16 * (e >> 8)), exact in 32 bits.
+inline __m128i fractions(int e) { return _mm_set1_epi32((e & 0xff) | ((e >> 8) << 4) << 16); }
 
-// Four neighbours (p0[0], p0[1] above p1[0], p1[1]) weighed by (ex, ey), mirrored first, as
-// the scalar path does it: across each row, then between the rows, truncated to a byte each time.
-inline Rgba lerp4(const Uint8* p0, const Uint8* p1, int ex, int ey, bool opaque_src, bool flip_x, bool flip_y) {
+inline Uint32 blend4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int ey) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0));
-    __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1));
-    if (opaque_src) {
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        top = _mm_or_si128(top, alpha);
-        bottom = _mm_or_si128(bottom, alpha);
+    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c00)), _mm_cvtsi32_si128(static_cast<int>(c10))), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c01)), _mm_cvtsi32_si128(static_cast<int>(c11))), zero);
+    const __m128i d = _mm_sub_epi16(right, left);  // top row's four channels, then the bottom row's
+    const __m128i d16 = _mm_slli_epi16(d, 4);
+    const __m128i fx = fractions(ex);
+    const __m128i top = _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(d, d16), fx), 16), _mm_unpacklo_epi16(left, zero));
+    const __m128i bottom = _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(d, d16), fx), 16), _mm_unpackhi_epi16(left, zero));
+    const __m128i down = _mm_packs_epi32(_mm_sub_epi32(bottom, top), zero);
+    const __m128i o = _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(down, _mm_slli_epi16(down, 4)), fractions(ey)), 16), top);
+    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(o, zero), zero)));
+}
+#else
+inline Uint32 blend4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int ey) {
+    Uint32 out = 0;
+    for (int i = 0; i < 32; i += 8) {
+        int a = (c00 >> i) & 0xff, b = (c01 >> i) & 0xff, c = (c10 >> i) & 0xff, d = (c11 >> i) & 0xff;
+        int t1 = (((b - a) * ex) >> 16) + a;
+        int t2 = (((d - c) * ex) >> 16) + c;
+        out |= static_cast<Uint32>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << i;
     }
-    if (flip_x) {
-        top = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 2, 0, 1));
-        bottom = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 2, 0, 1));
-    }
-    if (flip_y) std::swap(top, bottom);
-    const __m128i a = _mm_unpacklo_epi8(top, zero), b = _mm_unpacklo_epi8(bottom, zero);  // left, right pixel
-    const __m128i left = _mm_unpacklo_epi64(a, b), right = _mm_unpackhi_epi64(a, b);      // top row, bottom row
-    const __m128i bytes = _mm_set1_epi16(0xff);
-    __m128i t = _mm_and_si128(_mm_add_epi16(mul_shift16(_mm_sub_epi16(right, left), ex), left), bytes);
-    __m128i d = _mm_sub_epi16(_mm_srli_si128(t, 8), t);
-    __m128i v = _mm_and_si128(_mm_add_epi16(mul_shift16(d, ey), t), bytes);
-    Uint32 packed = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    Rgba out;
-    std::memcpy(out.c, &packed, 4);
     return out;
 }
 #endif
+
+// A source pixel as the turn reads it: opaque pictures read with a full alpha byte, and a
+// tint modulated in first as SDL's copy does (c * m / 255, truncated).
+template <bool OpaqueSrc, bool Modulate>
+inline Uint32 source_pixel(const Uint8* row, int x, const Uint8* modulate) {
+    Uint32 p;
+    std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+    if constexpr (OpaqueSrc) p |= 0xFF000000u;
+    if constexpr (Modulate) {
+        Uint32 out = 0;
+        for (int i = 0; i < 4; ++i) out |= static_cast<Uint32>(((p >> (8 * i)) & 0xff) * modulate[i] / 255) << (8 * i);
+        p = out;
+    }
+    return p;
+}
+
+// The smoothed turn's rows `y0`..`bh`, columns `x0`..`bw`, each kind of picture and mirroring
+// its own loop.
+template <bool FlipX, bool FlipY, bool OpaqueSrc, bool Modulate>
+void turn_smooth(const TurnPlan& plan, const Uint8* in, int w, int h, int src_pitch, Uint8* out, int dst_pitch, SDL_FPoint centre,
+                 const Uint8* modulate, int x0, int y0, int bw, int bh) {
+    const int isin = static_cast<int>(plan.sine * 65536.0), icos = static_cast<int>(plan.cosine * 65536.0);
+    const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
+    const int half = 1 << 15;
+    const int sw = w - 1, sh = h - 1;
+    for (int y = y0; y < bh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(out + static_cast<ptrdiff_t>(y) * dst_pitch);
+        double src_x = plan.box.x + 0.5 - centre.x;
+        double src_y = plan.box.y + y + 0.5 - centre.y;
+        int sdx = static_cast<int>((icos * src_x - isin * src_y) + cx - half);
+        int sdy = static_cast<int>((isin * src_x + icos * src_y) + cy - half);
+        // The same steps as from the box's first column, taken at once.
+        sdx += icos * x0;
+        sdy += isin * x0;
+        for (int x = x0; x < bw; ++x, sdx += icos, sdy += isin) {
+            int dx = sdx >> 16, dy = sdy >> 16;
+            if constexpr (FlipX) dx = sw - dx;
+            if constexpr (FlipY) dy = sh - dy;
+            if (dx <= -1 || dy <= -1 || dx >= w - 1 || dy >= h - 1) {
+                row[x] = 0;
+                continue;
+            }
+            const Uint8* r0 = in + static_cast<size_t>(dy) * src_pitch;
+            const Uint8* r1 = r0 + src_pitch;
+            Uint32 c00 = source_pixel<OpaqueSrc, Modulate>(r0, dx, modulate), c01 = source_pixel<OpaqueSrc, Modulate>(r0, dx + 1, modulate);
+            Uint32 c10 = source_pixel<OpaqueSrc, Modulate>(r1, dx, modulate), c11 = source_pixel<OpaqueSrc, Modulate>(r1, dx + 1, modulate);
+            if constexpr (FlipX) {
+                std::swap(c00, c01);
+                std::swap(c10, c11);
+            }
+            if constexpr (FlipY) {
+                std::swap(c00, c10);
+                std::swap(c01, c11);
+            }
+            row[x] = blend4(c00, c01, c10, c11, sdx & 0xffff, sdy & 0xffff);
+        }
+    }
+}
+
+template <bool FlipX, bool FlipY>
+void turn_smooth(bool opaque_src, const Uint8* modulate, const TurnPlan& plan, const Uint8* in, int w, int h, int src_pitch, Uint8* out,
+                 int dst_pitch, SDL_FPoint centre, int x0, int y0, int bw, int bh) {
+    if (opaque_src && modulate)
+        turn_smooth<FlipX, FlipY, true, true>(plan, in, w, h, src_pitch, out, dst_pitch, centre, modulate, x0, y0, bw, bh);
+    else if (opaque_src)
+        turn_smooth<FlipX, FlipY, true, false>(plan, in, w, h, src_pitch, out, dst_pitch, centre, modulate, x0, y0, bw, bh);
+    else if (modulate)
+        turn_smooth<FlipX, FlipY, false, true>(plan, in, w, h, src_pitch, out, dst_pitch, centre, modulate, x0, y0, bw, bh);
+    else
+        turn_smooth<FlipX, FlipY, false, false>(plan, in, w, h, src_pitch, out, dst_pitch, centre, modulate, x0, y0, bw, bh);
+}
 
 // SDL's own rotation of the corners, at pixel centres.
 void rotate(double sx, double sy, double s, double c, SDL_FPoint centre, double& dx, double& dy) {
@@ -172,14 +233,20 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
                 }
                 if (flip_x) u = w - 1 - u;
                 if (flip_y) v = h - 1 - v;
-                if (!modulate) {
-                    Uint32 p = word(in + static_cast<size_t>(v) * src_pitch, u, opaque_src);
-                    std::memcpy(&row[x], &p, 4);
-                    continue;
-                }
                 row[x] = pixel_at(in + static_cast<size_t>(v) * src_pitch, u, opaque_src, modulate);
             }
         }
+        return;
+    }
+    if (smooth) {
+        if (flip_x && flip_y)
+            turn_smooth<true, true>(opaque_src, modulate, plan, in, w, h, src_pitch, out, dst_pitch, centre, x0, y0, bw, bh);
+        else if (flip_x)
+            turn_smooth<true, false>(opaque_src, modulate, plan, in, w, h, src_pitch, out, dst_pitch, centre, x0, y0, bw, bh);
+        else if (flip_y)
+            turn_smooth<false, true>(opaque_src, modulate, plan, in, w, h, src_pitch, out, dst_pitch, centre, x0, y0, bw, bh);
+        else
+            turn_smooth<false, false>(opaque_src, modulate, plan, in, w, h, src_pitch, out, dst_pitch, centre, x0, y0, bw, bh);
         return;
     }
     const int isin = static_cast<int>(plan.sine * 65536.0), icos = static_cast<int>(plan.cosine * 65536.0);
@@ -198,67 +265,13 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
         for (int x = x0; x < bw; ++x, sdx += icos, sdy += isin) {
             int dx = sdx >> 16, dy = sdy >> 16;
             Rgba& o = row[x];
-            if (!smooth) {
-                if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) && static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
-                    if (flip_x) dx = sw - dx;
-                    if (flip_y) dy = sh - dy;
-                    o = pixel_at(in + static_cast<size_t>(dy) * src_pitch, dx, opaque_src, modulate);
-                } else {
-                    o = {};
-                }
-                continue;
-            }
-            if (flip_x) dx = sw - dx;
-            if (flip_y) dy = sh - dy;
-            if (dx <= -1 || dy <= -1 || dx >= w - 1 || dy >= h - 1) {
+            // Nearest: the pixel the sample falls in.
+            if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) && static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
+                if (flip_x) dx = sw - dx;
+                if (flip_y) dy = sh - dy;
+                o = pixel_at(in + static_cast<size_t>(dy) * src_pitch, dx, opaque_src, modulate);
+            } else {
                 o = {};
-                continue;
-            }
-            const Uint8* r0 = in + static_cast<size_t>(dy) * src_pitch;
-            if (!modulate) {
-                // Untinted (nearly always): the same arithmetic on whole pixels, a channel a byte.
-#if defined(__SSE2__)
-                o = lerp4(r0 + static_cast<size_t>(dx) * 4, r0 + src_pitch + static_cast<size_t>(dx) * 4, sdx & 0xffff, sdy & 0xffff,
-                          opaque_src, flip_x, flip_y);
-                continue;
-#endif
-                Uint32 c00 = word(r0, dx, opaque_src), c01 = word(r0, dx + 1, opaque_src);
-                Uint32 c10 = word(r0 + src_pitch, dx, opaque_src), c11 = word(r0 + src_pitch, dx + 1, opaque_src);
-                if (flip_x) {
-                    std::swap(c00, c01);
-                    std::swap(c10, c11);
-                }
-                if (flip_y) {
-                    std::swap(c00, c10);
-                    std::swap(c01, c11);
-                }
-                const int ex = sdx & 0xffff, ey = sdy & 0xffff;
-                Uint32 v = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    const int a00 = (c00 >> shift) & 0xff, a01 = (c01 >> shift) & 0xff;
-                    const int a10 = (c10 >> shift) & 0xff, a11 = (c11 >> shift) & 0xff;
-                    const int t1 = ((((a01 - a00) * ex) >> 16) + a00) & 0xff;
-                    const int t2 = ((((a11 - a10) * ex) >> 16) + a10) & 0xff;
-                    v |= static_cast<Uint32>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
-                }
-                std::memcpy(&o, &v, 4);
-                continue;
-            }
-            Rgba c00 = pixel_at(r0, dx, opaque_src, modulate), c01 = pixel_at(r0, dx + 1, opaque_src, modulate);
-            Rgba c10 = pixel_at(r0 + src_pitch, dx, opaque_src, modulate), c11 = pixel_at(r0 + src_pitch, dx + 1, opaque_src, modulate);
-            if (flip_x) {
-                std::swap(c00, c01);
-                std::swap(c10, c11);
-            }
-            if (flip_y) {
-                std::swap(c00, c10);
-                std::swap(c01, c11);
-            }
-            int ex = sdx & 0xffff, ey = sdy & 0xffff;
-            for (int i = 0; i < 4; ++i) {
-                int t1 = ((((c01.c[i] - c00.c[i]) * ex) >> 16) + c00.c[i]) & 0xff;
-                int t2 = ((((c11.c[i] - c10.c[i]) * ex) >> 16) + c10.c[i]) & 0xff;
-                o.c[i] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
             }
         }
     }
