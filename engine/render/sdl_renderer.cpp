@@ -20,6 +20,7 @@
 #include "engine/render/sdl_draw_list.h"
 #include "engine/render/sdl_draws.h"
 #include "engine/render/sdl_sprite_cache.h"
+#include "engine/render/sdl_stand_ins.h"
 #include "engine/render/sdl_text_cache.h"
 #include "engine/render/sdl_warm.h"
 #include "engine/ui/ui.h"
@@ -178,6 +179,7 @@ private:
     // colour), so a few rounds; the last waits for each picture as it is asked for.
     void build_draws() {
         sprites_.begin_frame();
+        sprites_.set_stand_ins(sdl::covered(list_, screen_));
         for (int round = 0;; ++round) {
             sprites_.set_gather(round < 3);
             draws_.build(list_, screen_);

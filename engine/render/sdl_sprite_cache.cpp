@@ -272,6 +272,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     Key exact{path, false, side(width), side(height)};
     if (const SpritePicture* p = find(exact)) return p;
+    if (const SpritePicture* p = nullptr; background_ && stand_in(exact, source, aspect, user, p)) return p;
     // Being made for this frame (another object draws the sprite at this size, a mirrored
     // copy beside it): this draw waits for the same picture, and makes no step of its own.
     if (auto it = pending_.find(exact); it != pending_.end() && it->second.priority == RasterPriority::Frame)

@@ -121,6 +121,13 @@ public:
     void set_background(bool on);
     bool background() const { return background_; }
 
+    // On for a frame whose top draw all but hides the screen (a scene's opening curtain,
+    // sdl_stand_ins.h), with background sizes on: a sprite first seen is drawn from a picture
+    // a quarter its size, made at once, while its exact picture is made in the background;
+    // once a frame is no longer covered it waits for the exact picture. Off: first pictures
+    // are made at their size for the frame that draws them.
+    void set_stand_ins(bool on);
+
     // Makes the picture `sprite` would be drawn with at `width` × `height`, in the background
     // behind everything a frame asks for, if the sprite has none yet; kept, within a budget,
     // until it is first drawn or released. `user` names the object for an error. Needs worker
@@ -204,6 +211,9 @@ private:
     // Whether `path` has a picture that may stand in for another size (one made ahead only
     // with background sizes on, so that what a frame draws never depends on timing).
     bool has_any(std::string_view path) const;
+    // A sprite under a cover (set_stand_ins): true when `out` answers for its exact size
+    // `exact` (null: a picture is being made for this frame); false to go the usual way.
+    bool stand_in(const Key& exact, Source& src, float aspect, const GameObject* user, const SpritePicture*& out);
     bool usable(const Entry& e) const { return e.drawn || background_; }
     bool pending_for(std::string_view path) const;
     // Whether a picture of `path` is being made for this frame (not ahead, not its probe).
@@ -262,6 +272,9 @@ private:
     // The new size of each sprite queued in the background; a newer one takes its place.
     std::map<std::string_view, Key> queued_size_;
     bool gather_ = false, wanted_ = false, background_ = false;
+    bool stand_ins_on_ = false;
+    // Sprites drawn from a stand-in: their exact size and the stand-in's.
+    std::map<std::string_view, std::pair<Key, Key>> stand_ins_;
     unsigned warm_released_ = 0;
     size_t warm_bytes_ = 0;  // pictures made ahead and not drawn yet, and those on the way
     size_t landed_bytes_ = 0;  // pixels landed from the pool so far
