@@ -11,6 +11,8 @@
 namespace engine::sdl {
 
 namespace {
+// Rows stretched at a time, into a kept strip the screen's width.
+constexpr int kStripRows = 64;
 // SDL's fixed point: 16 bits of position, 7 of interpolation weight.
 constexpr int kPrecision = 7;
 constexpr int kFracOne = 1 << kPrecision;
@@ -153,7 +155,7 @@ Stretcher::~Stretcher() {
     if (rgb_) SDL_DestroyTexture(rgb_);
 }
 
-// A kept picture of `format` at least w × h; grown, never shrunk below the screen's size.
+// A kept strip of `format` at least w × h, grown as needed.
 SDL_Texture* Stretcher::scratch(Uint32 format, int w, int h) {
     const bool argb = format == SDL_PIXELFORMAT_ARGB8888;
     SDL_Texture*& t = argb ? argb_ : rgb_;
@@ -192,26 +194,32 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
-    SDL_Texture* into = scratch(format, std::max(part.w, screen.x), std::max(part.h, screen.y));
+    // In strips: little memory, and each strip is still in the cache when SDL blends it.
+    SDL_Texture* into = scratch(format, std::max(part.w, screen.x), std::min(part.h, kStripRows));
     if (!into) return false;
-    void *in = nullptr, *out = nullptr;
-    int in_pitch = 0, out_pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
-    const SDL_Rect written{0, 0, part.w, part.h};
-    bool ok = SDL_LockTexture(into, &written, &out, &out_pitch) == 0;
-    if (ok) {
-        const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
-        ok = stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, part, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, out,
-                          out_pitch);
-        SDL_UnlockTexture(into);
-    }
-    SDL_UnlockTexture(texture);
-    if (!ok) return false;
     SDL_SetTextureColorMod(into, r, g, b);
     SDL_SetTextureAlphaMod(into, a);
     SDL_SetTextureBlendMode(into, blend);
-    const SDL_Rect at{x0, y0, part.w, part.h};
-    return SDL_RenderCopy(renderer_, into, &written, &at) == 0;
+    void* in = nullptr;
+    int in_pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
+    const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
+    bool drawn = false;
+    for (int row = 0; row < part.h; row += kStripRows) {
+        const int rows = std::min(kStripRows, part.h - row);
+        const SDL_Rect written{0, 0, part.w, rows};
+        void* out = nullptr;
+        int out_pitch = 0;
+        if (SDL_LockTexture(into, &written, &out, &out_pitch) != 0) break;
+        bool ok = stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, {part.x, part.y + row, part.w, rows}, flip & SDL_FLIP_HORIZONTAL,
+                               flip & SDL_FLIP_VERTICAL, out, out_pitch);
+        SDL_UnlockTexture(into);
+        const SDL_Rect at{x0, y0 + row, part.w, rows};
+        if (!ok || SDL_RenderCopy(renderer_, into, &written, &at) != 0) break;
+        drawn = true;
+    }
+    SDL_UnlockTexture(texture);
+    return drawn;
 }
 
 }  // namespace engine::sdl

@@ -3,8 +3,8 @@
 // blends that; mid-zoom a backdrop a screen or more across costs tens of megabytes
 // allocated, cleared and stretched every frame, and a mirrored one is stretched whole before
 // it is mirrored. Here the same pixels (SDL's bilinear arithmetic, as its SSE2 path does
-// it) are worked out only for the part on the screen, into a kept picture the screen's
-// size, which SDL then copies unstretched with the draw's tint and blending.
+// it) are worked out only for the part on the screen, a strip at a time into a kept strip
+// the screen's width, which SDL then copies unstretched with the draw's tint and blending.
 #pragma once
 
 #include <SDL.h>
@@ -41,8 +41,8 @@ private:
     SDL_Texture* scratch(Uint32 format, int w, int h);
 
     SDL_Renderer* renderer_;
-    SDL_Texture* argb_ = nullptr;  // see-through pictures
-    SDL_Texture* rgb_ = nullptr;   // opaque ones
+    SDL_Texture* argb_ = nullptr;  // a strip for see-through pictures
+    SDL_Texture* rgb_ = nullptr;   // and one for opaque ones
     int argb_w_ = 0, argb_h_ = 0, rgb_w_ = 0, rgb_h_ = 0;
 };
 
