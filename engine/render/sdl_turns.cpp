@@ -74,10 +74,9 @@ inline Rgba pixel_at(const Uint8* row, int x, bool opaque_src, const Uint8* modu
 // multiply-add of 16-bit halves, d * (e & 255) + 16d * (16 * (e >> 8)), exact in 32 bits.
 inline __m128i fractions(int e) { return _mm_set1_epi32((e & 0xff) | ((e >> 8) << 4) << 16); }
 
-inline Uint32 blend4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int ey) {
+// `left`: the left pixels of the top and bottom rows, a channel a 16-bit lane; `right` beside them.
+inline Uint32 blend_columns(__m128i left, __m128i right, int ex, int ey) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c00)), _mm_cvtsi32_si128(static_cast<int>(c10))), zero);
-    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c01)), _mm_cvtsi32_si128(static_cast<int>(c11))), zero);
     const __m128i d = _mm_sub_epi16(right, left);  // top row's four channels, then the bottom row's
     const __m128i d16 = _mm_slli_epi16(d, 4);
     const __m128i fx = fractions(ex);
@@ -86,6 +85,31 @@ inline Uint32 blend4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int
     const __m128i down = _mm_packs_epi32(_mm_sub_epi32(bottom, top), zero);
     const __m128i o = _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(down, _mm_slli_epi16(down, 4)), fractions(ey)), 16), top);
     return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(o, zero), zero)));
+}
+
+inline Uint32 blend4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int ey) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c00)), _mm_cvtsi32_si128(static_cast<int>(c10))), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c01)), _mm_cvtsi32_si128(static_cast<int>(c11))), zero);
+    return blend_columns(left, right, ex, ey);
+}
+
+// The same from the two rows' pixel pairs as they lie in memory, mirrored here: two loads
+// instead of four (an untinted picture, nearly every one).
+template <bool FlipX, bool FlipY, bool OpaqueSrc>
+inline Uint32 blend_pairs(const Uint8* p0, const Uint8* p1, int ex, int ey) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)), b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1));
+    if constexpr (OpaqueSrc) {
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        a = _mm_or_si128(a, alpha);
+        b = _mm_or_si128(b, alpha);
+    }
+    if constexpr (FlipY) std::swap(a, b);
+    const __m128i top = _mm_unpacklo_epi8(a, zero), bottom = _mm_unpacklo_epi8(b, zero);
+    __m128i left = _mm_unpacklo_epi64(top, bottom), right = _mm_unpackhi_epi64(top, bottom);
+    if constexpr (FlipX) std::swap(left, right);
+    return blend_columns(left, right, ex, ey);
 }
 #else
 inline Uint32 blend4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int ey) {
@@ -137,12 +161,19 @@ void turn_smooth(const TurnPlan& plan, const Uint8* in, int w, int h, int src_pi
             int dx = sdx >> 16, dy = sdy >> 16;
             if constexpr (FlipX) dx = sw - dx;
             if constexpr (FlipY) dy = sh - dy;
-            if (dx <= -1 || dy <= -1 || dx >= w - 1 || dy >= h - 1) {
+            if (static_cast<unsigned>(dx) >= static_cast<unsigned>(sw) || static_cast<unsigned>(dy) >= static_cast<unsigned>(sh)) {
                 row[x] = 0;
                 continue;
             }
             const Uint8* r0 = in + static_cast<size_t>(dy) * src_pitch;
             const Uint8* r1 = r0 + src_pitch;
+#if defined(__SSE2__)
+            if constexpr (!Modulate) {
+                row[x] = blend_pairs<FlipX, FlipY, OpaqueSrc>(r0 + static_cast<size_t>(dx) * 4, r1 + static_cast<size_t>(dx) * 4, sdx & 0xffff,
+                                                              sdy & 0xffff);
+                continue;
+            }
+#endif
             Uint32 c00 = source_pixel<OpaqueSrc, Modulate>(r0, dx, modulate), c01 = source_pixel<OpaqueSrc, Modulate>(r0, dx + 1, modulate);
             Uint32 c10 = source_pixel<OpaqueSrc, Modulate>(r1, dx, modulate), c11 = source_pixel<OpaqueSrc, Modulate>(r1, dx + 1, modulate);
             if constexpr (FlipX) {
