@@ -66,6 +66,10 @@ public:
     // The world's scene was replaced: what was made only for the scene left behind can go
     // before the next frame makes the new scene's own.
     virtual void scene_replaced() {}
+    // The last frame was all but hidden by a curtain and drew stand-ins beneath it whose
+    // exact pictures are still being made (sdl_stand_ins.h): the runtime holds the world
+    // still, so the curtain does not lift over stand-ins nor the next frame wait for them.
+    virtual bool holding_curtain() const { return false; }
 };
 
 class NullRenderer final : public Renderer {

@@ -137,6 +137,8 @@ public:
 
     std::vector<TextFit> text_fits() const override { return draws_.text_fits(); }
     void scene_replaced() override { scene_replaced_ = true; }
+    // Not for the scene just left: its stand-ins go with it.
+    bool holding_curtain() const override { return !scene_replaced_ && sprites_.standing_in(); }
     void set_debug_lines(std::vector<DebugLine> lines) override { debug_lines_ = std::move(lines); }
 
     bool capture_png(const std::filesystem::path& file, Vec2 screen_size) override {

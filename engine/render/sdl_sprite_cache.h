@@ -127,6 +127,8 @@ public:
     // once a frame is no longer covered it waits for the exact picture. Off: first pictures
     // are made at their size for the frame that draws them.
     void set_stand_ins(bool on);
+    // Whether the last frame drew a stand-in whose exact picture is still being made.
+    bool standing_in() const;
 
     // Makes the picture `sprite` would be drawn with at `width` × `height`, in the background
     // behind everything a frame asks for, if the sprite has none yet; kept, within a budget,

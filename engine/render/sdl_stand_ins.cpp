@@ -57,6 +57,10 @@ void SpriteCache::set_stand_ins(bool on) {
     std::erase_if(stand_ins_, [&](const auto& kv) { return !pending_.count(kv.second.first); });
 }
 
+bool SpriteCache::standing_in() const {
+    return stand_ins_on_ && std::any_of(stand_ins_.begin(), stand_ins_.end(), [&](const auto& kv) { return pending_.count(kv.second.first) > 0; });
+}
+
 bool SpriteCache::stand_in(const Key& exact, Source& src, float aspect, const GameObject* user, const SpritePicture*& out) {
     if (auto rec = stand_ins_.find(exact.path); rec != stand_ins_.end()) {
         const auto [wanted, small] = rec->second;

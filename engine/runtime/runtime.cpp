@@ -1,5 +1,6 @@
 #include "engine/runtime/runtime.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "engine/anim/register.h"
@@ -184,6 +185,10 @@ void Runtime::deliver_hotkeys() {
 }
 
 void Runtime::frame(double real_seconds) {
+    if (hold_for_curtain()) {
+        run_systems(&System::render);  // the curtain stays up while the exact pictures land
+        return;
+    }
     clock_.advance(real_seconds);                       // 1
     run_systems(&System::begin_frame);
     deliver_taps();                                     // 2
@@ -203,6 +208,19 @@ void Runtime::frame(double real_seconds) {
     run_systems(&System::render);
     apply_pending_load();
     world_.collect_garbage();
+}
+
+bool Runtime::hold_for_curtain() {
+    using Clock = std::chrono::steady_clock;
+    if (!renderer_ || !renderer_->holding_curtain()) {
+        curtain_held_since_ = 0;
+        return false;
+    }
+    // Wall time, not game time: the wait is for threads making pictures, and a slow machine
+    // still lifts the curtain after kLongestCurtainHold (its next frames then wait instead).
+    double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    if (curtain_held_since_ == 0) curtain_held_since_ = now;
+    return now - curtain_held_since_ < kLongestCurtainHold;
 }
 
 void Runtime::start_sequence(Component& owner, Sequence seq, std::string_view name) {

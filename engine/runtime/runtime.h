@@ -82,6 +82,9 @@ public:
     GameObject& instantiate(const std::string& prefab_file, Transform* parent = nullptr);
 
     // ---- frames ----
+    // While the renderer draws stand-ins beneath a scene's opening curtain
+    // (Renderer::holding_curtain), a frame only draws: the world, its clock and input wait,
+    // for at most kLongestCurtainHold seconds of wall time.
     void frame(double real_seconds);
 
     // ---- screen ----
@@ -131,6 +134,7 @@ private:
     void apply_pending_load();
     void deliver_taps();
     void deliver_hotkeys();
+    bool hold_for_curtain();
 
     Options options_;
     std::filesystem::path data_dir_;
@@ -147,6 +151,7 @@ private:
     SceneLoader loader_;
     std::unique_ptr<Mixer> mixer_;
     Renderer* renderer_ = nullptr;
+    double curtain_held_since_ = 0;  // wall seconds; 0 while not holding
     std::vector<System> systems_;
     Vec2 screen_size_;
     std::optional<std::string> pending_scene_;
@@ -158,6 +163,8 @@ private:
 
 // The fixed step of fixed_update and physics, seconds of game time.
 inline constexpr double kFixedStep = 0.02;
+// The longest a scene's opening curtain is held for its pictures, seconds of wall time.
+inline constexpr double kLongestCurtainHold = 0.4;
 
 // Registers every engine component type (call once at start-up; repeated calls are harmless).
 void register_engine_types();

@@ -2,8 +2,12 @@
 // trace events the engine writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/examples/demo.h"
 #include "engine/io/describe.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 
 using namespace engine;
@@ -68,6 +72,43 @@ TEST_F(RuntimeTest, OneFrameRunsItsStepsInOrder) {
     rt->clock().set_time_scale(0);
     rt->frame(0.02);
     EXPECT_EQ(g_log, (std::vector<std::string>{"update", "late"}));  // no fixed step at time scale 0
+}
+
+// A renderer that says, as told, that it drew stand-ins beneath a scene's opening curtain.
+struct CurtainRenderer : Renderer {
+    void render(World&, Vec2) override {}
+    bool capture_png(const std::filesystem::path&, Vec2) override { return false; }
+    bool holding_curtain() const override { return holding; }
+    bool holding = false;
+};
+
+TEST_F(RuntimeTest, AFrameOnlyDrawsWhileTheCurtainIsHeldForPicturesAndNotForLong) {
+    CurtainRenderer renderer;
+    rt->set_renderer(&renderer);
+    rt->world().create("S").add_component<Stepper>().launched = true;
+    rt->add_system({.name = "draw", .render = [] { g_log.push_back("render"); }});
+    rt->frame(0.02);
+    g_log.clear();
+
+    renderer.holding = true;  // the frame drawn last showed stand-ins under the curtain
+    rt->frame(0.02);
+    rt->frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"render", "render"}));  // the world waits
+    EXPECT_DOUBLE_EQ(rt->clock().game_time(), 0.02);                    // and so does its clock
+
+    renderer.holding = false;  // the exact pictures landed
+    g_log.clear();
+    rt->frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"fixed", "update", "late", "render"}));
+
+    // Pictures that never land do not keep the curtain up.
+    renderer.holding = true;
+    rt->frame(0.02);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kLongestCurtainHold + 0.05));
+    g_log.clear();
+    rt->frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"fixed", "update", "late", "render"}));
+    rt->set_renderer(nullptr);
 }
 
 TEST_F(RuntimeTest, AddedSystemsTakePartInTheStepsTheyAskedForInOrder) {
