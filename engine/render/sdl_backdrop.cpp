@@ -33,6 +33,9 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset) {
 
     Plan p;
     if (still > kept_) {
+        // The picture still holds the first kept_ draws as they are: only the rest go on it
+        // (a panel settling piece by piece does not redraw the story beneath at each piece).
+        p.compose_from = kept_;
         kept_ = still;
         p.compose = still;
     }

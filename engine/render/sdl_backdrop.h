@@ -23,7 +23,8 @@ public:
     static constexpr unsigned kRestlessFrames = 120;
 
     struct Plan {
-        size_t compose = 0;  // > 0: first redraw the picture from the first `compose` draws
+        size_t compose = 0;  // > 0: first bring the picture up to the first `compose` draws,
+        size_t compose_from = 0;  // drawing those from this one on over what it holds (0: cleared first)
         size_t kept = 0;     // the picture stands for the first `kept` draws (0: no picture)
     };
 

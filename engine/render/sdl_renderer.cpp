@@ -289,9 +289,11 @@ private:
                 SDL_SetRenderTarget(renderer_, target_);
                 return 0;
             }
-            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-            SDL_RenderClear(renderer_);
-            send(0, plan.compose);
+            if (plan.compose_from == 0) {
+                SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+                SDL_RenderClear(renderer_);
+            }
+            send(plan.compose_from, plan.compose);
             SDL_SetRenderTarget(renderer_, target_);
         }
         if (plan.kept == 0) return 0;

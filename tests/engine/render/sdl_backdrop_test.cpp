@@ -24,6 +24,7 @@ TEST(Backdrop, KeepsWhatHasStayedStillAndLetsGoOfWhatChanged) {
     // Frame 3: all five composed once, then kept without composing again.
     Backdrop::Plan p = b.plan(draws(5), false);
     EXPECT_EQ(p.compose, 5u);
+    EXPECT_EQ(p.compose_from, 0u);
     EXPECT_EQ(p.kept, 5u);
     p = b.plan(draws(5), false);
     EXPECT_EQ(p.compose, 0u);
@@ -44,6 +45,7 @@ TEST(Backdrop, KeepsWhatHasStayedStillAndLetsGoOfWhatChanged) {
     // it is composed again right away from the draws that were still.
     p = b.plan(draws(5, 4, 9), true);
     EXPECT_EQ(p.compose, 4u);
+    EXPECT_EQ(p.compose_from, 0u);
     EXPECT_EQ(p.kept, 4u);
 
     // A draw beneath moves after resting: the one under it is kept at once; it and what is
@@ -52,8 +54,13 @@ TEST(Backdrop, KeepsWhatHasStayedStillAndLetsGoOfWhatChanged) {
     EXPECT_EQ(p.compose, 1u);
     EXPECT_EQ(p.kept, 1u);
     EXPECT_EQ(b.plan(draws(5, 1, 1), false).kept, 1u);
-    for (unsigned f = 0; f < Backdrop::kRestlessFrames; ++f) p = b.plan(draws(5, 1, 1), false);
+    size_t from = 99;
+    for (unsigned f = 0; f < Backdrop::kRestlessFrames; ++f) {
+        p = b.plan(draws(5, 1, 1), false);
+        if (p.compose > 0) from = p.compose_from;
+    }
     EXPECT_EQ(p.kept, 5u);
+    EXPECT_EQ(from, 1u);  // the picture held the first draw: the other four go on top of it
 
     // Fewer draws: the picture stood for more than there is; the three left make a new one.
     p = b.plan(draws(3, 1, 1), false);
