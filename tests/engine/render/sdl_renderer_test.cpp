@@ -592,6 +592,14 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
         };
         std::vector<Step> steps = {
             {"all still", [](int) {}},
+            // Nothing above sparks is kept: without them the veil is kept, and a card coming
+            // up over it is drawn onto the kept picture once it rests.
+            {"the sparks go out and the card goes", [&](int) {
+                 sparks.set_active(false);
+                 card.game_object().set_active(false);
+             }},
+            {"the card comes up over the kept veil", [&](int) { card.game_object().set_active(true); }},
+            {"the sparks come back", [&](int) { sparks.set_active(true); }},
             {"the top card moves", [&](int f) { card.transform().set_local_position({300.0f + 7 * f, 0, 0}); }},
             {"a sprite beneath the veil fades", [&](int f) { middle.tint.a = 1.0f - 0.1f * static_cast<float>(f % 5); }},
             {"the background colour changes once", [&](int f) { if (f == 2) cam.background = kBlue; }},
