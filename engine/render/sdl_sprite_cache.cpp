@@ -382,6 +382,24 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     // The whole picture at this size, there or on its way (another draw of it needs it whole,
     // a mirrored copy): drawn from it, no part beside it.
     if (entries_.count(Key{path, false, w, h}) || pending_.count(Key{path, false, w, h})) return nullptr;
+    // With background sizes on, a sprite already drawn whole keeps being drawn from its
+    // nearest whole picture, stretched over the whole drawn size, while a new part is made.
+    auto stand_in = [&]() -> const SpritePicture* {
+        Entry* nearest = nullptr;
+        float nearest_off = 0;
+        for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); background_ && it != entries_.end() && it->first.path == path; ++it) {
+            if (it->first.part_w > 0 || it->first.width == kProbeKey || !it->second.picture.texture) continue;
+            const float off = std::abs(std::log2(static_cast<float>(std::max(it->second.picture.width, 1)) / static_cast<float>(w)));
+            if (!nearest || off < nearest_off) {
+                nearest = &it->second;
+                nearest_off = off;
+            }
+        }
+        if (!nearest) return nullptr;
+        nearest->last_used = frame_;
+        part = {0, 0, whole_w, whole_h};
+        return &nearest->picture;
+    };
     // A part already made that holds it.
     for (auto it = entries_.lower_bound(Key{path, false, w, h}); it != entries_.end() && it->first.path == path; ++it) {
         const Key& k = it->first;
@@ -398,6 +416,11 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
         const Key& k = it->first;
         if (k.step || k.width != w || k.height != h) break;
         if (k.part_w > 0 && k.part_x <= wx0 && k.part_y <= wy0 && k.part_x + k.part_w >= wx1 && k.part_y + k.part_h >= wy1) {
+            if (it->second.priority != RasterPriority::Frame) {
+                if (const SpritePicture* p = stand_in()) return p;  // lands at a frame's start
+                pool_->raise(it->second.id, RasterPriority::Frame);  // nothing to stand in: waited for
+                it->second.priority = RasterPriority::Frame;
+            }
             if (gather_) {
                 wanted_ = true;
                 return &kPending;
@@ -434,6 +457,10 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     auto part_text = std::make_shared<const std::string>(svg_part(*text, scale, src.box, x0, y0, x1 - x0, y1 - y0));
     if (part_text->empty()) return nullptr;
     Key key{path, false, w, h, x0, y0, x1 - x0, y1 - y0};
+    if (const SpritePicture* p = stand_in()) {
+        want(key, src, aspect, user, RasterPriority::Size, std::move(part_text));
+        return p;
+    }
     const SpritePicture* p = want(key, src, aspect, user, RasterPriority::Frame, std::move(part_text));
     part = {x0, y0, x1 - x0, y1 - y0};
     if (!p && gather_ && pending_.count(key)) return &kPending;

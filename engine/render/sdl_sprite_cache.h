@@ -90,7 +90,9 @@ public:
     // picture the file would make, which is `whole_w` × `whole_h`. Only where that whole
     // picture would be copied pixel for pixel; null otherwise, and when the file cannot be
     // drawn in parts (not an SVG, a root the cut cannot follow, past three screens, or its
-    // size not settled yet): the caller draws it whole.
+    // size not settled yet): the caller draws it whole. With background sizes on, a sprite
+    // that has a whole picture gets a new part in the background, and meanwhile its nearest
+    // whole picture is given with `part` the whole rectangle, to be stretched over it.
     const SpritePicture* get_part(const Sprite& sprite, float width, float height, SDL_Rect want, SDL_Rect& part,
                                   int& whole_w, int& whole_h, const GameObject* user);
 

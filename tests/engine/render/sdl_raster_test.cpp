@@ -284,6 +284,56 @@ TEST_F(RasterTest, AVeilZoomedPastTheScreenIsAFillNotAPart) {
     EXPECT_EQ(c->rasterised_pixels(), 64u * 39u);
 }
 
+// With background sizes on, a backdrop whose zoom holds past the screen is drawn from its
+// picture so far, stretched over the whole drawn size, while the part that shows is made;
+// the part then lands as a frame that waits makes it.
+TEST_F(RasterTest, AZoomHeldPastTheScreenDoesNotWaitForItsPart) {
+    svg("sprites/street.svg", R"(<rect width="100" height="100" fill="#87b8e0"/><circle cx="30" cy="40" r="20" fill="#f0d040"/>)"
+                              R"(<path d="M0 70 C30 55 60 85 100 60 L100 100 L0 100 Z" fill="#3a8f4a" stroke="#20502a"/>)");
+    const Sprite street{"sprites/street.svg", {1, 1}, {0.5f, 0.5f}};
+    const SDL_Rect screen{500, 400, 480, 270};  // what shows of the street drawn 1200 pixels across
+    SDL_Rect part{};
+    int whole_w = 0, whole_h = 0;
+    auto c = cache(2);
+    c->set_screen(480, 270);
+    c->set_background(true);
+    ASSERT_TRUE(c->background());
+    const sdl::SpritePicture* first = c->get(street, 300, 300, nullptr);
+    ASSERT_NE(first, nullptr);
+    c->end_frame();
+    const size_t here = c->main_thread_pixels();
+    c->pause_workers(true);
+    for (unsigned f = 0; f < sdl::SpriteCache::kSettleFrames + 3; ++f) {
+        SCOPED_TRACE(f);
+        c->begin_frame();
+        c->set_gather(true);
+        const sdl::SpritePicture* p = c->get_part(street, 1200, 1200, screen, part, whole_w, whole_h, nullptr);
+        if (!p) p = c->get(street, 1200, 1200, nullptr);
+        EXPECT_FALSE(c->wanted());
+        EXPECT_EQ(p, first);
+        c->set_gather(false);
+        c->end_frame();
+    }
+    EXPECT_EQ(part.w, 1200);  // the stand-in covers the whole drawn picture
+    EXPECT_EQ(c->main_thread_pixels(), here);
+    c->pause_workers(false);
+    c->finish(false);
+    c->begin_frame();
+    const sdl::SpritePicture* made = c->get_part(street, 1200, 1200, screen, part, whole_w, whole_h, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(c->main_thread_pixels(), here);
+    EXPECT_LT(made->width, 1200);
+    EXPECT_TRUE(part.x <= screen.x && part.y <= screen.y && part.x + part.w >= screen.x + screen.w && part.y + part.h >= screen.y + screen.h);
+    auto waits = cache(0);
+    waits->set_screen(480, 270);
+    SDL_Rect same_part{};
+    const sdl::SpritePicture* waited = waits->get_part(street, 1200, 1200, screen, same_part, whole_w, whole_h, nullptr);
+    ASSERT_NE(waited, nullptr);
+    EXPECT_EQ(same_part.x, part.x);
+    EXPECT_EQ(same_part.w, part.w);
+    EXPECT_EQ(pixels(made), pixels(waited));
+}
+
 // A large picture made in bands is the SVG reader's whole picture but for the odd edge pixel
 // where a band's own rounding falls otherwise.
 TEST_F(RasterTest, APictureMadeInBandsIsTheWholePicture) {
