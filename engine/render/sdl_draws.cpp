@@ -107,6 +107,12 @@ void Draws::add_sprite(const SpriteRenderer& s, const Space& space) {
     float h = std::abs(scale.y) * sprite.size.y * space.pixels_per_unit;
     Vec2 at = space.to_pixel(t.world_position().xy());
     if (s.tint.a <= 0 || !on_screen(at, w, h)) return;
+    // Unturned, its own rectangle tells (either way round its pivot, mirrored or not): a
+    // mirrored copy beside a zoomed backdrop, wholly off the screen, asks for no picture.
+    if (t.world_rotation() == 0) {
+        const float rx = std::max(sprite.pivot.x, 1 - sprite.pivot.x) * w + 1, ry = std::max(sprite.pivot.y, 1 - sprite.pivot.y) * h + 1;
+        if (at.x + rx < 0 || at.x - rx > screen_.x || at.y + ry < 0 || at.y - ry > screen_.y) return;
+    }
     if (add_sprite_part(s, at, w, h, scale)) return;
     const SpritePicture* pic = sprites_.get(sprite, w, h, &s.game_object());
     if (!pic) return;

@@ -334,6 +334,29 @@ TEST_F(RasterTest, AZoomHeldPastTheScreenDoesNotWaitForItsPart) {
     EXPECT_EQ(pixels(made), pixels(waited));
 }
 
+// A mirrored copy beside a backdrop, wholly off the screen though within a turned sprite's
+// reach, asks for no picture: in a close shot it would need the whole backdrop.
+TEST_F(RasterTest, AnUnturnedSpriteWhollyOffTheScreenAsksForNoPicture) {
+    auto c = cache(2);
+    sdl::TextCache texts(renderer_);
+    sdl::DrawList list;
+    sdl::Draws draws(*c, texts, nullptr);
+    const Vec2 screen{640, 360};
+    c->set_screen(640, 360);
+    World w;
+    w.create("Main Camera").add_component<Camera>().orthographic_size = 3;  // 60 pixels a unit
+    GameObject& edge = w.create("Edge");
+    edge.transform().set_local_position({22, 0, 0});  // its left side 300 pixels past the right
+    edge.transform().set_local_scale({-1, 1, 1});
+    auto& s = edge.add_component<SpriteRenderer>();
+    s.sprite_ref = std::make_shared<Sprite>(sprite(1, {20, 10}));
+    list.build(w, screen);
+    draws.build(list, screen);
+    EXPECT_TRUE(draws.blits().empty());
+    EXPECT_EQ(c->pending(), 0u);
+    EXPECT_EQ(c->rasterised_pixels(), 0u);
+}
+
 // A large picture made in bands is the SVG reader's whole picture but for the odd edge pixel
 // where a band's own rounding falls otherwise.
 TEST_F(RasterTest, APictureMadeInBandsIsTheWholePicture) {
