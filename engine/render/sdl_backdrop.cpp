@@ -29,12 +29,7 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset) {
 
     if (reset || same < kept_) kept_ = 0;
     size_t still = 0;
-    auto rested = [&](size_t i) {
-        const Blit& b = draws[i];
-        bool stand_in = b.texture && static_cast<float>(b.texture_w) > b.dst.w + 1 && static_cast<float>(b.texture_h) > b.dst.h + 1;
-        return same_for_[i] >= (stand_in ? kStandInFrames : kStillFrames) && frame_ >= restless_until_[i];
-    };
-    while (still < draws.size() && rested(still)) ++still;
+    while (still < draws.size() && same_for_[still] >= kStillFrames && frame_ >= restless_until_[still]) ++still;
 
     Plan p;
     if (still > kept_) {

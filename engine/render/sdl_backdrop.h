@@ -21,10 +21,6 @@ public:
     // kept for this many frames after each move, so it does not remake the picture twice
     // a beat.
     static constexpr unsigned kRestlessFrames = 120;
-    // A picture drawn smaller than its own (a larger size of it standing in while its exact
-    // picture is made, as a pop-in settles) is kept only after this many: its exact picture
-    // would otherwise land in a kept picture and have it all made again.
-    static constexpr unsigned kStandInFrames = 16;
 
     struct Plan {
         size_t compose = 0;  // > 0: first bring the picture up to the first `compose` draws,

@@ -110,36 +110,6 @@ TEST(Backdrop, SamePixelsMeansEveryVisibleProperty) {
     EXPECT_TRUE(differs([](Blit& b) { b.centre.x = 9; }));
 }
 
-// A picture drawn from a larger size of itself while its exact picture is made (a pop-in
-// settling) is kept only once the exact one has had time to land, so its landing does not
-// have the whole picture made again; one drawn larger than its picture (a zoom past the
-// largest picture made) is kept as soon as any other.
-TEST(Backdrop, APictureDrawnFromALargerStandInIsKeptOnlyLater) {
-    auto* story = reinterpret_cast<SDL_Texture*>(0x1000);
-    auto* board = reinterpret_cast<SDL_Texture*>(0x2000);
-    std::vector<Blit> frame = draws(2);
-    frame[0].texture = story;
-    frame[0].texture_w = frame[0].texture_h = 8;  // drawn 10 across, magnified
-    frame[1].texture = board;
-    frame[1].texture_w = frame[1].texture_h = 12;  // drawn 10 across from a picture 12 across
-    Backdrop b;
-    std::vector<size_t> kept;
-    for (unsigned f = 0; f < Backdrop::kStandInFrames; ++f) kept.push_back(b.plan(frame, false).kept);
-    EXPECT_EQ(kept[Backdrop::kStillFrames - 1], 1u);
-    EXPECT_EQ(kept[Backdrop::kStandInFrames - 2], 1u);
-    EXPECT_EQ(kept.back(), 2u);
-
-    // Its exact picture landing in time: it goes onto the kept picture once it has rested.
-    Backdrop c;
-    for (unsigned f = 0; f < Backdrop::kStillFrames + 2; ++f) c.plan(frame, false);
-    frame[1].texture_w = frame[1].texture_h = 10;
-    frame[1].texture = story;
-    Backdrop::Plan p;
-    for (unsigned f = 0; f < Backdrop::kStillFrames; ++f) p = c.plan(frame, false);
-    EXPECT_EQ(p.compose, 2u);
-    EXPECT_EQ(p.compose_from, 1u);
-}
-
 }  // namespace
 
 namespace {
