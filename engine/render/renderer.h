@@ -70,6 +70,9 @@ public:
     // exact pictures are still being made (sdl_stand_ins.h): the runtime holds the world
     // still, so the curtain does not lift over stand-ins nor the next frame wait for them.
     virtual bool holding_curtain() const { return false; }
+    // A frame while the world is held for the curtain: nothing in it has moved, so a renderer
+    // may show its last frame again and only take in the pictures that landed.
+    virtual void hold_frame(World& world, Vec2 screen_size) { render(world, screen_size); }
 };
 
 class NullRenderer final : public Renderer {

@@ -139,6 +139,26 @@ public:
     void scene_replaced() override { scene_replaced_ = true; }
     // Not for the scene just left: its stand-ins go with it.
     bool holding_curtain() const override { return !scene_replaced_ && sprites_.standing_in(); }
+    void hold_frame(World& world, Vec2 size) override {
+        // Nothing has moved beneath the curtain: the last frame is shown again (drawing it
+        // anew would stretch every stand-in to the whole screen once more) while the exact
+        // pictures land.
+        int w = 0, h = 0;
+        if (!renderer_ || !target_ || !have_frame_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return render(world, size);
+        FramedView view = framed_view({static_cast<float>(w), static_cast<float>(h)});
+        SDL_Rect shown{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), static_cast<int>(view.size.x),
+                       static_cast<int>(view.size.y)};
+        if (shown.w != target_w_ || shown.h != target_h_) return render(world, size);  // the window changed size
+        sprites_.begin_frame();
+        bool barred = shown.w != w || shown.h != h;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (barred) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderCopy(renderer_, target_, nullptr, barred ? &shown : nullptr);
+        SDL_RenderPresent(renderer_);
+    }
     void set_debug_lines(std::vector<DebugLine> lines) override { debug_lines_ = std::move(lines); }
 
     bool capture_png(const std::filesystem::path& file, Vec2 screen_size) override {

@@ -186,7 +186,7 @@ void Runtime::deliver_hotkeys() {
 
 void Runtime::frame(double real_seconds) {
     if (hold_for_curtain()) {
-        run_systems(&System::render);  // the curtain stays up while the exact pictures land
+        renderer_->hold_frame(world_, screen_size_);  // the curtain stays up while the exact pictures land
         return;
     }
     clock_.advance(real_seconds);                       // 1

@@ -83,8 +83,8 @@ public:
 
     // ---- frames ----
     // While the renderer draws stand-ins beneath a scene's opening curtain
-    // (Renderer::holding_curtain), a frame only draws: the world, its clock and input wait,
-    // for at most kLongestCurtainHold seconds of wall time.
+    // (Renderer::holding_curtain), a frame is only Renderer::hold_frame: the world, its clock
+    // and input wait, for at most kLongestCurtainHold seconds of wall time.
     void frame(double real_seconds);
 
     // ---- screen ----

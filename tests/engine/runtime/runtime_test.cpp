@@ -79,7 +79,9 @@ struct CurtainRenderer : Renderer {
     void render(World&, Vec2) override {}
     bool capture_png(const std::filesystem::path&, Vec2) override { return false; }
     bool holding_curtain() const override { return holding; }
+    void hold_frame(World&, Vec2) override { ++held; }
     bool holding = false;
+    int held = 0;
 };
 
 TEST_F(RuntimeTest, AFrameOnlyDrawsWhileTheCurtainIsHeldForPicturesAndNotForLong) {
@@ -93,7 +95,8 @@ TEST_F(RuntimeTest, AFrameOnlyDrawsWhileTheCurtainIsHeldForPicturesAndNotForLong
     renderer.holding = true;  // the frame drawn last showed stand-ins under the curtain
     rt->frame(0.02);
     rt->frame(0.02);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"render", "render"}));  // the world waits
+    EXPECT_TRUE(g_log.empty());  // the world waits, shown again by the renderer
+    EXPECT_EQ(renderer.held, 2);
     EXPECT_DOUBLE_EQ(rt->clock().game_time(), 0.02);                    // and so does its clock
 
     renderer.holding = false;  // the exact pictures landed
