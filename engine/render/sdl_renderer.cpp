@@ -78,9 +78,7 @@ public:
         if (!renderer_) return;
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-        FramedView view = framed_view({static_cast<float>(w), static_cast<float>(h)});
-        SDL_Rect shown{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), static_cast<int>(view.size.x),
-                       static_cast<int>(view.size.y)};
+        SDL_Rect shown = shown_part(w, h);
         bool barred = shown.w != w || shown.h != h;
         w = shown.w;
         h = shown.h;
@@ -117,12 +115,7 @@ public:
         draw_debug_lines();
 
         if (offscreen) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            if (barred) {
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderClear(renderer_);
-            }
-            SDL_RenderCopy(renderer_, target_, nullptr, barred ? &shown : nullptr);
+            show_target(shown, barred);
         } else {
             keep_frame(w, h);  // no off-screen pictures here: read the frame back before it is shown
         }
@@ -145,18 +138,10 @@ public:
         // pictures land.
         int w = 0, h = 0;
         if (!renderer_ || !target_ || !have_frame_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return render(world, size);
-        FramedView view = framed_view({static_cast<float>(w), static_cast<float>(h)});
-        SDL_Rect shown{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), static_cast<int>(view.size.x),
-                       static_cast<int>(view.size.y)};
+        SDL_Rect shown = shown_part(w, h);
         if (shown.w != target_w_ || shown.h != target_h_) return render(world, size);  // the window changed size
         sprites_.begin_frame();
-        bool barred = shown.w != w || shown.h != h;
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (barred) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
-        SDL_RenderCopy(renderer_, target_, nullptr, barred ? &shown : nullptr);
+        show_target(shown, shown.w != w || shown.h != h);
         SDL_RenderPresent(renderer_);
     }
     void set_debug_lines(std::vector<DebugLine> lines) override { debug_lines_ = std::move(lines); }
@@ -224,6 +209,22 @@ private:
     }
 
     // With an off-screen picture, the last frame is read back from it when first asked for.
+    // The part of a window of `w` × `h` pixels the game shows (framed_view), in pixels.
+    static SDL_Rect shown_part(int w, int h) {
+        FramedView view = framed_view({static_cast<float>(w), static_cast<float>(h)});
+        return {static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), static_cast<int>(view.size.x), static_cast<int>(view.size.y)};
+    }
+
+    // The off-screen frame copied onto the window, into `shown`, with black bars around it when `barred`.
+    void show_target(const SDL_Rect& shown, bool barred) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (barred) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderCopy(renderer_, target_, nullptr, barred ? &shown : nullptr);
+    }
+
     void keep_target_frame() {
         if (!target_) return;
         SDL_SetRenderTarget(renderer_, target_);

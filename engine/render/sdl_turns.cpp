@@ -139,25 +139,37 @@ inline Uint32 source_pixel(const Uint8* row, int x, const Uint8* modulate) {
     return p;
 }
 
-// The smoothed turn's rows `y0`..`bh`, columns `x0`..`bw`, each kind of picture and mirroring
-// its own loop.
-template <bool FlipX, bool FlipY, bool OpaqueSrc, bool Modulate>
-void turn_smooth(const TurnPlan& plan, const Uint8* in, int w, int h, int src_pitch, Uint8* out, int dst_pitch, SDL_FPoint centre,
-                 const Uint8* modulate, int x0, int y0, int bw, int bh) {
-    const int isin = static_cast<int>(plan.sine * 65536.0), icos = static_cast<int>(plan.cosine * 65536.0);
-    const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
-    const int half = 1 << 15;
-    const int sw = w - 1, sh = h - 1;
-    for (int y = y0; y < bh; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(out + static_cast<ptrdiff_t>(y) * dst_pitch);
+// SDL's 16.16 walk through the source picture: where the sample of a row's column `x0` falls,
+// and the step from one column to the next.
+struct SourceWalk {
+    SourceWalk(const TurnPlan& plan, SDL_FPoint centre)
+        : isin(static_cast<int>(plan.sine * 65536.0)),
+          icos(static_cast<int>(plan.cosine * 65536.0)),
+          cx(static_cast<int>(centre.x * 65536.0)),
+          cy(static_cast<int>(centre.y * 65536.0)) {}
+    std::pair<int, int> row_start(const TurnPlan& plan, SDL_FPoint centre, int y, int x0) const {
+        const int half = 1 << 15;
         double src_x = plan.box.x + 0.5 - centre.x;
         double src_y = plan.box.y + y + 0.5 - centre.y;
         int sdx = static_cast<int>((icos * src_x - isin * src_y) + cx - half);
         int sdy = static_cast<int>((isin * src_x + icos * src_y) + cy - half);
         // The same steps as from the box's first column, taken at once.
-        sdx += icos * x0;
-        sdy += isin * x0;
-        for (int x = x0; x < bw; ++x, sdx += icos, sdy += isin) {
+        return {sdx + icos * x0, sdy + isin * x0};
+    }
+    int isin, icos, cx, cy;
+};
+
+// The smoothed turn's rows `y0`..`bh`, columns `x0`..`bw`, each kind of picture and mirroring
+// its own loop.
+template <bool FlipX, bool FlipY, bool OpaqueSrc, bool Modulate>
+void turn_smooth(const TurnPlan& plan, const Uint8* in, int w, int h, int src_pitch, Uint8* out, int dst_pitch, SDL_FPoint centre,
+                 const Uint8* modulate, int x0, int y0, int bw, int bh) {
+    const SourceWalk walk(plan, centre);
+    const int sw = w - 1, sh = h - 1;
+    for (int y = y0; y < bh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(out + static_cast<ptrdiff_t>(y) * dst_pitch);
+        auto [sdx, sdy] = walk.row_start(plan, centre, y, x0);
+        for (int x = x0; x < bw; ++x, sdx += walk.icos, sdy += walk.isin) {
             int dx = sdx >> 16, dy = sdy >> 16;
             if constexpr (FlipX) dx = sw - dx;
             if constexpr (FlipY) dy = sh - dy;
@@ -280,20 +292,12 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
             turn_smooth<false, false>(opaque_src, modulate, plan, in, w, h, src_pitch, out, dst_pitch, centre, x0, y0, bw, bh);
         return;
     }
-    const int isin = static_cast<int>(plan.sine * 65536.0), icos = static_cast<int>(plan.cosine * 65536.0);
-    const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
-    const int half = 1 << 15;
+    const SourceWalk walk(plan, centre);
     const int sw = w - 1, sh = h - 1;
     for (int y = y0; y < bh; ++y) {
         auto* row = reinterpret_cast<Rgba*>(out + static_cast<ptrdiff_t>(y) * dst_pitch);
-        double src_x = plan.box.x + 0.5 - centre.x;
-        double src_y = plan.box.y + y + 0.5 - centre.y;
-        int sdx = static_cast<int>((icos * src_x - isin * src_y) + cx - half);
-        int sdy = static_cast<int>((isin * src_x + icos * src_y) + cy - half);
-        // The same steps as from the box's first column, taken at once.
-        sdx += icos * x0;
-        sdy += isin * x0;
-        for (int x = x0; x < bw; ++x, sdx += icos, sdy += isin) {
+        auto [sdx, sdy] = walk.row_start(plan, centre, y, x0);
+        for (int x = x0; x < bw; ++x, sdx += walk.icos, sdy += walk.isin) {
             int dx = sdx >> 16, dy = sdy >> 16;
             Rgba& o = row[x];
             // Nearest: the pixel the sample falls in.
