@@ -1,13 +1,13 @@
 # The browser build of the foresight executable: index.html with its .js, .wasm and the
 # .data file of preloaded assets (staged by tools/web/stage-assets.sh: fonts cut to the
-# game's glyphs, sounds compressed).
+# game's glyphs, sounds compressed, JSON without its layout).
 target_sources(foresight_app PRIVATE ${CMAKE_SOURCE_DIR}/app/web.cpp)
 
 set(web_stage "${CMAKE_BINARY_DIR}/web-assets")
 file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 add_custom_command(OUTPUT "${web_stage}/stamp"
   COMMAND ${CMAKE_SOURCE_DIR}/tools/web/stage-assets.sh ${CMAKE_SOURCE_DIR} ${web_stage}
-  DEPENDS ${web_asset_files} ${CMAKE_SOURCE_DIR}/tools/web/stage-assets.sh ${CMAKE_SOURCE_DIR}/tools/web/glyphs.py
+  DEPENDS ${web_asset_files} ${CMAKE_SOURCE_DIR}/tools/web/stage-assets.sh ${CMAKE_SOURCE_DIR}/tools/web/glyphs.py ${CMAKE_SOURCE_DIR}/tools/web/squeeze_json.py
   COMMENT "Staging the web build's assets")
 add_custom_target(web_assets DEPENDS "${web_stage}/stamp")
 add_dependencies(foresight web_assets)

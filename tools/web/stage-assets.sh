@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stages the assets the web page preloads: the game's assets as they are, but its fonts cut
-# to the characters the game's texts use (tools/web/glyphs.py) and its sounds compressed.
+# to the characters the game's texts use (tools/web/glyphs.py), its sounds compressed and its
+# JSON without the whitespace between tokens (tools/web/squeeze_json.py).
 #   stage-assets.sh SOURCE_DIR OUT_DIR      -> OUT_DIR/assets, OUT_DIR/stamp
 set -euo pipefail
 src=$1
@@ -16,6 +17,8 @@ for wav in "$tmp"/sounds/*.wav; do
   mv "$wav.ogg" "$wav"
 done
 /usr/bin/python3 "$src/tools/web/glyphs.py" "$src" "$tmp/fonts" >/dev/null
+# The JSON is laid out one value a line for diffs; the download needs none of that.
+/usr/bin/python3 "$src/tools/web/squeeze_json.py" "$tmp"
 rm -rf "$out/assets"
 mv "$tmp" "$out/assets"
 touch "$out/stamp"
