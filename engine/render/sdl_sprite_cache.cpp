@@ -135,6 +135,18 @@ std::string svg_part(const std::string& text, double scale, const double box[4],
 }  // namespace
 
 namespace {
+// FORESIGHT_PICTURE_WAITS=<ms>: each wait for a picture, and each texture made, that takes at
+// least that long is said on stderr with the frame and the picture (finding slow frames; off
+// when unset).
+double waits_said_from() {
+    static const double ms = [] {
+        const char* v = std::getenv("FORESIGHT_PICTURE_WAITS");
+        return v && *v ? std::atof(v) : -1.0;
+    }();
+    return ms;
+}
+double ms_since(Uint64 start) { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
 // What get_part gives for a part asked for while gathering, not made yet.
 const SpritePicture kPending = [] {
     SpritePicture p;
@@ -271,6 +283,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     fit_to_bound(width, height);
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     Key exact{path, false, side(width), side(height)};
+    if (background_ && width * height > screen_area_ && screen_area_ > 0) keep_small(path, source, aspect, sprite.size.x >= sprite.size.y, user);
     if (const SpritePicture* p = find(exact)) return p;
     if (const SpritePicture* p = nullptr; background_ && stand_in(exact, source, aspect, user, p)) return p;
     // Being made for this frame (another object draws the sprite at this size, a mirrored
@@ -355,6 +368,7 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     // A picture of one colour (a veil over the whole screen) is a fill, never a part: a
     // small look first tells.
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
+    if (background_ && not_flat_.count(path)) keep_small(path, src, aspect, sprite.size.x >= sprite.size.y, user);
     if (!not_flat_.count(path)) {
         want(Key{path, true, kProbeKey, kProbeKey}, src, aspect, user, RasterPriority::Frame);
         if (!not_flat_.count(path)) return gather_ && pending_for(path) ? &kPending : nullptr;
@@ -467,6 +481,18 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
     return p;
 }
 
+void SpriteCache::keep_small(std::string_view path, Source& src, float aspect, bool wide, const GameObject* user) {
+    const int side = step_side(screen_side_ / 2);
+    const Key small{path, true, wide ? side : 0, wide ? 0 : side};
+    if (auto it = entries_.find(small); it != entries_.end()) {
+        it->second.kept = true;
+        it->second.last_used = frame_;
+        return;
+    }
+    if (pending_.count(small) || flat_.count(path)) return;
+    want(small, src, aspect, user, RasterPriority::Size, nullptr, true);
+}
+
 const SpritePicture* SpriteCache::find(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
@@ -513,7 +539,7 @@ std::shared_ptr<const std::string> SpriteCache::text_of(Source& src, std::string
 }
 
 const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect, const GameObject* user, RasterPriority priority,
-                                       std::shared_ptr<const std::string> text) {
+                                       std::shared_ptr<const std::string> text, bool kept) {
     if (auto it = pending_.find(key); it != pending_.end()) {
         Pending& p = it->second;
         if (priority < p.priority) {
@@ -579,14 +605,14 @@ const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect
         }
         band(task, src);
     }
-    Pending p{pool_->submit(std::move(task), priority), priority, who(user), 0};
+    Pending p{pool_->submit(std::move(task), priority), priority, who(user), 0, kept};
     if (priority == RasterPriority::Warm) {
         p.warm_bytes = static_cast<size_t>(std::max(1, key.part_w > 0 ? key.part_w : key.width)) *
                        static_cast<size_t>(std::max(1, key.part_w > 0 ? key.part_h : key.height)) * 4;
         warm_bytes_ += p.warm_bytes;
     }
     auto it = pending_.emplace(key, std::move(p)).first;
-    if (priority == RasterPriority::Size) {
+    if (priority == RasterPriority::Size && !kept) {
         // The newest size of a sprite is the one wanted: one still queued goes.
         auto [queued, fresh] = queued_size_.try_emplace(key.path, key);
         if (!fresh && ((queued->second < key) || (key < queued->second))) {
@@ -638,11 +664,18 @@ void SpriteCache::band(RasterTask& task, Source& src) {
 
 const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool block) {
     Raster raster;
+    const Uint64 started = SDL_GetPerformanceCounter();
     if (block)
         raster = pool_->wait(it->second.id);
     else if (!pool_->take(it->second.id, raster))
         return nullptr;
     const Key key = it->first;
+    if (block) frame_waited_ms_ += ms_since(started);
+    if (const double said = waits_said_from(); block && said >= 0 && ms_since(started) >= said)
+        std::fprintf(stderr, "PICTURES: frame %u waited %.1f ms for %.*s %dx%d%s part %d,%d %dx%d (%s, priority %d, made %dx%d)\n", frame_,
+                     ms_since(started), static_cast<int>(key.path.size()), key.path.data(), key.width, key.height, key.step ? " step" : "",
+                     key.part_x, key.part_y, key.part_w, key.part_h, it->second.user.c_str(), static_cast<int>(it->second.priority),
+                     raster.width, raster.height);
     const Pending pending = std::move(it->second);
     pending_.erase(it);
     if (auto q = queued_size_.find(key.path); q != queued_size_.end() && !(q->second < key) && !(key < q->second)) queued_size_.erase(q);
@@ -667,26 +700,36 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
             SpritePicture out = flat_[std::string(key.path)] = flat_picture(raster.first, raster.opaque, raster.width, raster.height);
             out.width = key.width > 0 ? key.width : out.width;
             out.height = key.height > 0 ? key.height : out.height;
-            return add(key, out, pending.priority != RasterPriority::Warm);
+            return add(key, out, pending.priority != RasterPriority::Warm, pending.kept);
         }
         not_flat_.emplace(key.path);
     }
     SpritePicture picture;
     std::string error;
     landed_bytes_ += static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
+    const Uint64 made = SDL_GetPerformanceCounter();
+    const int made_w = raster.width, made_h = raster.height;
     if (!picture_of(raster, picture, error)) {
         report(key.path, pending.user, error);
         return nullptr;
     }
-    return add(key, picture, pending.priority != RasterPriority::Warm);
+    frame_made_ms_ += ms_since(made);
+    if (const double said = waits_said_from(); said >= 0 && ms_since(made) >= said)
+        std::fprintf(stderr, "PICTURES: frame %u made a texture of %dx%d in %.1f ms for %.*s (priority %d)\n", frame_, made_w, made_h,
+                     ms_since(made), static_cast<int>(key.path.size()), key.path.data(), static_cast<int>(pending.priority));
+    return add(key, picture, pending.priority != RasterPriority::Warm, pending.kept);
 }
 
-const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& picture, bool drawn) {
+const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& picture, bool drawn, bool kept) {
     // The sizes of this sprite not drawn since last frame are replaced by this one, and large
     // ones not drawn yet this frame (a zoom's last size), and so are parts once the whole
     // picture is there (a picture made ahead replaces nothing).
     const size_t large = large_bytes();
-    for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); drawn && it != entries_.end() && it->first.path == key.path;) {
+    for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); drawn && !kept && it != entries_.end() && it->first.path == key.path;) {
+        if (it->second.kept) {
+            ++it;
+            continue;
+        }
         const bool idle_large = it->second.last_used != frame_ && (bytes_of(it->second.picture) >= large || (key.part_w == 0 && it->first.part_w > 0));
         if ((it->second.last_used + 1 < frame_ || idle_large) && it->second.drawn)
             it = release(it);
@@ -702,7 +745,7 @@ const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& pictu
         bytes_ -= bytes_of(e.picture);
         if (!e.drawn) warm_bytes_ -= std::min(warm_bytes_, bytes_of(e.picture));
     }
-    e = {picture, frame_, drawn};
+    e = {picture, frame_, drawn, kept || e.kept};
     bytes_ += bytes_of(picture);
     if (!drawn) warm_bytes_ += bytes_of(picture);
     return &e.picture;
@@ -768,6 +811,10 @@ bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& er
 
 void SpriteCache::begin_frame() {
     wanted_ = false;
+    if (waits_said_from() >= 0) {
+        frame_started_ = SDL_GetPerformanceCounter();
+        frame_waited_ms_ = frame_made_ms_ = 0;
+    }
     // Making a texture copies the pixels on this thread: a zoom's large steps land a few a
     // frame, not all at once.
     const size_t before = landed_bytes_;
@@ -839,6 +886,9 @@ void SpriteCache::set_screen(int width, int height) {
 }
 
 void SpriteCache::end_frame() {
+    if (const double said = waits_said_from(); said >= 0 && frame_started_ && ms_since(frame_started_) >= said)
+        std::fprintf(stderr, "PICTURES: frame %u drawn in %.1f ms: %.1f ms waiting, %.1f ms making textures, %zu MB in textures\n", frame_,
+                     ms_since(frame_started_), frame_waited_ms_, frame_made_ms_, bytes_ >> 20);
     ++frame_;
     settled_this_frame_ = false;
     std::erase_if(settling_, [&](auto& kv) { return kv.second.last_seen + 1 < frame_; });
@@ -855,10 +905,11 @@ void SpriteCache::end_frame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const std::string_view path = it->first.path;  // views sources_, which outlives the entries
         bool in_use = false;
-        for (auto jt = it; jt != entries_.end() && jt->first.path == path; ++jt) in_use = in_use || frame_ - jt->second.last_used <= 1;
+        for (auto jt = it; jt != entries_.end() && jt->first.path == path; ++jt)
+            in_use = in_use || (!jt->second.kept && frame_ - jt->second.last_used <= 1);
         while (it != entries_.end() && it->first.path == path) {
             const unsigned idle = frame_ - it->second.last_used;
-            const unsigned keep = in_use ? kKeepReplacedFrames : it->first.step ? kKeepStepFrames : kKeepFrames;
+            const unsigned keep = it->second.kept ? kKeepFrames : in_use ? kKeepReplacedFrames : it->first.step ? kKeepStepFrames : kKeepFrames;
             const bool large = bytes_of(it->second.picture) >= budget / kLargeOfBudget;
             const unsigned keep_over = !in_use ? kKeepOverBudgetFrames
                                        : large ? kKeepLargeReplacedOverBudgetFrames
@@ -868,7 +919,7 @@ void SpriteCache::end_frame() {
                 continue;
             }
             // Made ahead and not drawn yet: kept for its first draw (the warm-up has its own budget).
-            if (it->second.picture.texture && it->second.drawn && idle >= keep_over) over_budget_.push_back(it);
+            if (it->second.picture.texture && it->second.drawn && !it->second.kept && idle >= keep_over) over_budget_.push_back(it);
             ++it;
         }
     }
@@ -906,7 +957,7 @@ size_t SpriteCache::large_bytes() const {
 void SpriteCache::drop_large_sizes(std::string_view path) {
     const size_t large = large_bytes();
     for (auto it = entries_.lower_bound(Key{path, false, 0, 0}); it != entries_.end() && it->first.path == path;)
-        if (it->second.drawn && it->second.last_used != frame_ && bytes_of(it->second.picture) >= large)
+        if (it->second.drawn && !it->second.kept && it->second.last_used != frame_ && bytes_of(it->second.picture) >= large)
             it = release(it);
         else
             ++it;

@@ -183,6 +183,7 @@ private:
         SpritePicture picture;
         unsigned last_used;
         bool drawn = true;  // false: made ahead (warm) and not drawn yet
+        bool kept = false;  // a large sprite's small whole picture, kept to stand in (keep_small)
     };
     // A picture asked of the pool.
     struct Pending {
@@ -190,6 +191,7 @@ private:
         RasterPriority priority;
         std::string user;  // who asked, for an error message
         size_t warm_bytes = 0;  // counted against the warm-up budget until it lands
+        bool kept = false;  // a small whole picture to keep (keep_small)
     };
     struct Settling {
         unsigned frames, last_seen;
@@ -200,13 +202,21 @@ private:
     // its height, the file's shape; `text`, when given, is the SVG to rasterise (a part).
     // Returns it when it is there or was waited for (a frame's own, not gathering); null
     // while it is being made or when it cannot be.
+    // `kept`: the small whole of keep_small, which replaces no queued size.
     const SpritePicture* want(const Key& key, Source& src, float aspect, const GameObject* user, RasterPriority priority,
-                              std::shared_ptr<const std::string> text = nullptr);
+                              std::shared_ptr<const std::string> text = nullptr, bool kept = false);
+    // With background sizes on, a sprite drawn larger than the screen keeps a small whole
+    // picture of itself (half the screen across), made in the background and not released
+    // while the sprite is drawn, so any new size or part of it (a zoom past three screens,
+    // after its large pictures went over the budget) has a picture to stand in for it and
+    // the frame never waits.
+    void keep_small(std::string_view path, Source& src, float aspect, bool wide, const GameObject* user);
     // Lands a pending picture: waits for it (`block`) or only when it is done; its texture is
     // made here. Null when not done, or when it failed (reported once).
     const SpritePicture* land(std::map<Key, Pending>::iterator it, bool block);
-    // Adds a made picture as `key` (drawn: a frame's own, not made ahead).
-    const SpritePicture* add(const Key& key, const SpritePicture& picture, bool drawn);
+    // Adds a made picture as `key` (drawn: a frame's own, not made ahead; kept: keep_small's,
+    // which replaces no other size).
+    const SpritePicture* add(const Key& key, const SpritePicture& picture, bool drawn, bool kept = false);
     const SpritePicture* add_png(const Key& key, const std::filesystem::path& file, const GameObject* user);
     bool picture_of(Raster& raster, SpritePicture& out, std::string& error);
     // Splits a large picture's task into bands made side by side.
@@ -282,6 +292,9 @@ private:
     unsigned warm_released_ = 0;
     size_t warm_bytes_ = 0;  // pictures made ahead and not drawn yet, and those on the way
     size_t landed_bytes_ = 0;  // pixels landed from the pool so far
+    // For FORESIGHT_PICTURE_WAITS (finding slow frames): this frame's start and its waits.
+    unsigned long long frame_started_ = 0;
+    double frame_waited_ms_ = 0, frame_made_ms_ = 0;
 };
 
 }  // namespace engine::sdl

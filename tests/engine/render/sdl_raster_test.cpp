@@ -334,6 +334,50 @@ TEST_F(RasterTest, AZoomHeldPastTheScreenDoesNotWaitForItsPart) {
     EXPECT_EQ(pixels(made), pixels(waited));
 }
 
+// With background sizes on, a backdrop drawn past the screen keeps a small whole picture of
+// itself: once its part has replaced its whole picture, a zoom past three screens (no part
+// there) is drawn from that small one, stretched, instead of waiting for a new whole.
+TEST_F(RasterTest, ABackdropDrawnInPartsStillHasAWholePictureToStandInForANewSize) {
+    svg("sprites/street.svg", R"(<rect width="100" height="100" fill="#87b8e0"/><circle cx="30" cy="40" r="20" fill="#f0d040"/>)");
+    const Sprite street{"sprites/street.svg", {1, 1}, {0.5f, 0.5f}};
+    const SDL_Rect screen{500, 400, 480, 270};
+    SDL_Rect part{};
+    int whole_w = 0, whole_h = 0;
+    auto c = cache(2);
+    c->set_screen(480, 270);
+    c->set_background(true);
+    ASSERT_NE(c->get(street, 1000, 1000, nullptr), nullptr);  // first seen: waited for
+    c->end_frame();
+    c->finish(false);
+    // Held at a new size, drawn from its part once the part lands; the whole goes.
+    const sdl::SpritePicture* p = nullptr;
+    for (unsigned f = 0; f < sdl::SpriteCache::kSettleFrames + 3; ++f) {
+        c->begin_frame();
+        p = c->get_part(street, 1200, 1200, screen, part, whole_w, whole_h, nullptr);
+        if (!p) p = c->get(street, 1200, 1200, nullptr);
+        c->end_frame();
+        c->finish(false);
+    }
+    c->begin_frame();
+    p = c->get_part(street, 1200, 1200, screen, part, whole_w, whole_h, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_LT(p->width, 1200);  // the part
+    c->end_frame();
+    // Zoomed on past three screens across: no part, no large whole; nothing is waited for.
+    c->pause_workers(true);
+    c->begin_frame();
+    c->set_gather(true);
+    EXPECT_EQ(c->get_part(street, 1600, 1600, screen, part, whole_w, whole_h, nullptr), nullptr);
+    p = c->get(street, 1600, 1600, nullptr);
+    EXPECT_FALSE(c->wanted());
+    ASSERT_NE(p, nullptr);
+    EXPECT_LE(p->width, 480);  // the small whole, stretched meanwhile
+    c->set_gather(false);
+    c->end_frame();
+    c->pause_workers(false);
+    c->finish(false);
+}
+
 // A mirrored copy beside a backdrop, wholly off the screen though within a turned sprite's
 // reach, asks for no picture: in a close shot it would need the whole backdrop.
 TEST_F(RasterTest, AnUnturnedSpriteWhollyOffTheScreenAsksForNoPicture) {
