@@ -46,6 +46,19 @@ void Blitter::send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const
         SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
 }
 
+void Blitter::prepare(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen) {
+    if (!turns_) return;
+    turning_.clear();
+    for (size_t i = first; i < last; ++i) {
+        const Blit& b = blits[i];
+        if (b.particles || !b.texture || (b.degrees == 0 && b.flip == SDL_FLIP_NONE) || mirrors(b)) continue;
+        // As `send` sets it, for the turn reads it.
+        if (b.opaque) SDL_SetTextureBlendMode(b.texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        turning_.push_back(&b);
+    }
+    turns_->prepare(turning_, {static_cast<int>(screen.x), static_cast<int>(screen.y)});
+}
+
 // Copies only the texels that land on the screen.
 void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
     const SDL_FRect& d = b.dst;
@@ -73,10 +86,14 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
 // mirrored only where it shows, the pixels the turning path makes of it (a stretch of the
 // whole, then mirrored). False to leave it to that path: at its own size (a mirror kept
 // while it repeats), or an opaque one tinted (whose tint that path works into the pixels).
-bool Blitter::mirror(const Blit& b, Vec2 screen) {
+bool Blitter::mirrors(const Blit& b) const {
     if (!stretcher_ || !turns_ || b.degrees != 0) return false;
     if (static_cast<int>(b.dst.w) == b.texture_w && static_cast<int>(b.dst.h) == b.texture_h) return false;
-    if (b.opaque && (b.tint.r & b.tint.g & b.tint.b & b.tint.a) != 255) return false;
+    return !b.opaque || (b.tint.r & b.tint.g & b.tint.b & b.tint.a) == 255;
+}
+
+bool Blitter::mirror(const Blit& b, Vec2 screen) {
+    if (!mirrors(b)) return false;
     return stretcher_->copy(b.texture, nullptr, b.dst, b.flip, {static_cast<int>(screen.x), static_cast<int>(screen.y)});
 }
 

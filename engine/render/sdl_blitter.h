@@ -34,6 +34,9 @@ public:
     // Draws `b` on the renderer's current target, a frame of `screen` pixels; particle Blits
     // index into `vertices` and `indices`.
     void send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Vec2 screen);
+    // Before sending `blits[first..last)` in order: their pictures to turn anew are made side
+    // by side (sdl_turns.h).
+    void prepare(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen);
     // Once a frame.
     void end_frame() {
         if (turns_) turns_->end_frame();
@@ -49,6 +52,7 @@ private:
     bool veil(const Blit& b, Vec2 screen);
     bool turn(const Blit& b, Vec2 screen);
     bool mirror(const Blit& b, Vec2 screen);
+    bool mirrors(const Blit& b) const;  // whether `mirror` takes it
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -57,6 +61,7 @@ private:
     int veil_w_ = 0;
     std::unique_ptr<Turns> turns_;
     std::unique_ptr<Stretcher> stretcher_;
+    std::vector<const Blit*> turning_;
 };
 
 }  // namespace engine::sdl

@@ -313,11 +313,25 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
 }
 
 Turns::~Turns() {
-    for (Entry& e : entries_)
-        if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
+    for (auto& e : entries_)
+        if (e->turned.texture) SDL_DestroyTexture(e->turned.texture);
 }
 
-const Turned* Turns::get(const Blit& b, SDL_Point screen) {
+bool Turns::source_pixels(SDL_Texture* texture, const void*& pixels, int& pitch) {
+    for (const auto& [t, at] : locked_)
+        if (t == texture) {
+            pixels = at.first;
+            pitch = at.second;
+            return true;
+        }
+    void* p = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &p, &pitch) != 0) return false;
+    locked_.push_back({texture, {p, pitch}});
+    pixels = p;
+    return true;
+}
+
+Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
     if (!b.texture || b.particles) return nullptr;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
@@ -339,31 +353,37 @@ const Turned* Turns::get(const Blit& b, SDL_Point screen) {
     if (blend != SDL_BLENDMODE_BLEND && !(blend == SDL_BLENDMODE_NONE && opaque_src)) return nullptr;
     // Without blending, SDL tints the picture before turning it.
     const bool premodulate = blend == SDL_BLENDMODE_NONE && (b.tint.r & b.tint.g & b.tint.b & b.tint.a) != 255;
-    // In the pixels' byte order (ARGB8888 in memory: b, g, r, a).
-    const Uint8 mod[4] = {b.tint.b, b.tint.g, b.tint.r, b.tint.a};
     const Uint32 modulate = premodulate ? (Uint32{b.tint.r} << 24 | Uint32{b.tint.g} << 16 | Uint32{b.tint.b} << 8 | b.tint.a) : 0xFFFFFFFFu;
 
-    for (Entry& e : entries_) {
+    for (auto& p : entries_) {
+        Entry& e = *p;
         if (e.source == b.texture && e.flip == b.flip && e.degrees == b.degrees && e.cx == b.centre.x && e.cy == b.centre.y &&
             e.modulate == modulate && e.w == final.w && e.h == final.h && e.tw == w && e.th == h &&
             holds(e.part, shown_part(final, e.box, screen))) {
             e.last_used = frame_;
             e.remade = false;
             e.turned.at = {final.x + e.box.x + e.part.x, final.y + e.box.y + e.part.y, e.part.w, e.part.h};
-            return &e.turned;
+            return &e;
         }
     }
+    TurnPlan plan = plan_turn(final.w, final.h, b.degrees, b.centre);
+    if (plan.box.w <= 0 || plan.box.h <= 0) return nullptr;
     // A new turn: remade in the texture of a picture of this source not drawn yet this frame,
     // preferring one that was remade last frame too (it keeps turning) over one that was
     // reused as it stood (a picture at rest, which is likely drawn again later this frame).
     Entry* into = nullptr;
-    for (Entry& e : entries_)
+    for (auto& p : entries_) {
+        Entry& e = *p;
         if (e.source == b.texture && e.flip == b.flip && e.last_used != frame_ && (!into || (e.remade && !into->remade)))
             into = &e;
-    if (!into) into = &entries_.emplace_back();
+    }
+    if (!into) into = entries_.emplace_back(std::make_unique<Entry>()).get();
+    auto drop = [&] {
+        if (into->turned.texture) SDL_DestroyTexture(into->turned.texture);
+        std::erase_if(entries_, [&](const auto& e) { return e.get() == into; });
+        return nullptr;
+    };
 
-    TurnPlan plan = plan_turn(final.w, final.h, b.degrees, b.centre);
-    if (plan.box.w <= 0 || plan.box.h <= 0) return nullptr;
     // A quarter turn of an opaque picture covers its box: it stays opaque, copied without blending.
     const bool opaque = plan.quarter >= 0 && opaque_src;
     const Uint32 raster_format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
@@ -371,42 +391,43 @@ const Turned* Turns::get(const Blit& b, SDL_Point screen) {
     if (!into->turned.texture || into->part.w != part.w || into->part.h != part.h || into->turned.opaque != opaque) {
         if (into->turned.texture) SDL_DestroyTexture(into->turned.texture);
         into->turned.texture = SDL_CreateTexture(renderer_, raster_format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
-        if (!into->turned.texture) {
-            entries_.erase(entries_.begin() + (into - entries_.data()));
-            return nullptr;
-        }
+        if (!into->turned.texture) return drop();
         SDL_SetTextureBlendMode(into->turned.texture, SDL_BLENDMODE_BLEND);
     }
-    void *in = nullptr, *out = nullptr;
-    int in_pitch = 0, out_pitch = 0;
-    bool ok = SDL_LockTexture(b.texture, nullptr, &in, &in_pitch) == 0;
-    if (ok && stretch) {
-        // SDL stretches in the picture's own layout, straight into the copy it turns.
-        stretched_.resize(static_cast<size_t>(final.w) * static_cast<size_t>(final.h));
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(in, w, h, 32, in_pitch, format);
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(stretched_.data(), final.w, final.h, 32, final.w * 4, format);
-        ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-        if (from) SDL_FreeSurface(from);
-        if (to) SDL_FreeSurface(to);
-    }
-    if (ok) {
-        ok = SDL_LockTexture(into->turned.texture, nullptr, &out, &out_pitch) == 0;
-        if (ok) {
-            const void* pixels = stretch ? static_cast<const void*>(stretched_.data()) : in;
-            turn_pixels(plan, pixels, final.w, final.h, stretch ? final.w * 4 : in_pitch, opaque_src, out, out_pitch, b.centre,
-                        b.flip & SDL_FLIP_HORIZONTAL, b.flip & SDL_FLIP_VERTICAL, scale != SDL_ScaleModeNearest,
-                        premodulate ? mod : nullptr, part);
-            SDL_UnlockTexture(into->turned.texture);
+    Job job;
+    job.into = into;
+    job.plan = plan;
+    job.w = final.w;
+    job.h = final.h;
+    job.centre = b.centre;
+    job.flip_x = b.flip & SDL_FLIP_HORIZONTAL;
+    job.flip_y = b.flip & SDL_FLIP_VERTICAL;
+    job.smooth = scale != SDL_ScaleModeNearest;
+    job.opaque_src = opaque_src;
+    job.premodulate = premodulate;
+    // In the pixels' byte order (ARGB8888 in memory: b, g, r, a).
+    job.mod[0] = b.tint.b;
+    job.mod[1] = b.tint.g;
+    job.mod[2] = b.tint.r;
+    job.mod[3] = b.tint.a;
+    if (!source_pixels(b.texture, job.in, job.in_pitch)) return drop();
+    if (stretch) {
+        // SDL stretches in the picture's own layout, straight into the copy it turns; the
+        // copy's pixels are the worker's own, given when it runs.
+        job.from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(job.in), w, h, 32, job.in_pitch, format);
+        job.to = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, final.w, final.h, 32, final.w * 4, format);
+        if (!job.from || !job.to) {
+            if (job.from) SDL_FreeSurface(job.from);
+            if (job.to) SDL_FreeSurface(job.to);
+            return drop();
         }
     }
-    if (in) SDL_UnlockTexture(b.texture);
-    // A large stretched copy is not kept between draws (a picture at rest is turned once).
-    if (stretched_.size() * 4 > kIdleBudgetBytes) std::vector<Uint32>().swap(stretched_);
-    if (!ok) {
-        SDL_DestroyTexture(into->turned.texture);
-        entries_.erase(entries_.begin() + (into - entries_.data()));
-        return nullptr;
+    if (SDL_LockTexture(into->turned.texture, nullptr, &job.out, &job.out_pitch) != 0) {
+        if (job.from) SDL_FreeSurface(job.from);
+        if (job.to) SDL_FreeSurface(job.to);
+        return drop();
     }
+    jobs_.push_back(job);
     into->source = b.texture;
     into->flip = b.flip;
     into->degrees = b.degrees;
@@ -421,40 +442,164 @@ const Turned* Turns::get(const Blit& b, SDL_Point screen) {
     into->part = part;
     into->last_used = frame_;
     into->remade = true;
-    ++turned_;
+    into->failed = false;
     into->turned.opaque = opaque;
     into->turned.modulated = premodulate;
     into->turned.at = {final.x + plan.box.x + part.x, final.y + plan.box.y + part.y, part.w, part.h};
-    return &into->turned;
+    return into;
+}
+
+void Turns::run(Job& job, int y0, int y1, std::vector<Uint32>& buffer) {
+    const SDL_Rect& part = job.into->part;
+    const void* pixels = job.in;
+    int pitch = job.in_pitch;
+    if (job.to) {
+        buffer.resize(static_cast<size_t>(job.w) * static_cast<size_t>(job.h));
+        job.to->pixels = buffer.data();
+        job.ok = SDL_SoftStretchLinear(job.from, nullptr, job.to, nullptr) == 0;
+        job.to->pixels = nullptr;
+        if (!job.ok) return;
+        pixels = buffer.data();
+        pitch = job.w * 4;
+    }
+    // Rows of the part: the same pixels as the whole part, written from their own row on.
+    const SDL_Rect rows{part.x, part.y + y0, part.w, y1 - y0};
+    void* out = static_cast<Uint8*>(job.out) + static_cast<ptrdiff_t>(y0) * job.out_pitch;
+    turn_pixels(job.plan, pixels, job.w, job.h, pitch, job.opaque_src, out, job.out_pitch, job.centre, job.flip_x, job.flip_y, job.smooth,
+                job.premodulate ? job.mod : nullptr, rows);
+}
+
+void Turns::finish() {
+    for (Job& job : jobs_) {
+        SDL_UnlockTexture(job.into->turned.texture);
+        if (job.from) SDL_FreeSurface(job.from);
+        if (job.to) SDL_FreeSurface(job.to);
+        if (job.ok)
+            ++turned_;
+        else
+            job.into->failed = true;
+    }
+    for (const auto& [texture, at] : locked_) SDL_UnlockTexture(texture);
+    locked_.clear();
+    jobs_.clear();
+}
+
+const Turned* Turns::get(const Blit& b, SDL_Point screen) {
+    for (size_t i = next_ready_; i < ready_.size(); ++i)
+        if (ready_[i].blit == &b) {
+            next_ready_ = i + 1;
+            return ready_[i].made ? &ready_[i].turned : nullptr;
+        }
+    Entry* e = plan(b, screen);
+    if (!jobs_.empty()) {
+        if (stretched_.empty()) stretched_.resize(1);
+        run(jobs_.front(), 0, e->part.h, stretched_.front());
+        // A large stretched copy is not kept between draws (a picture at rest is turned once).
+        if (stretched_.front().size() * 4 > kIdleBudgetBytes) std::vector<Uint32>().swap(stretched_.front());
+    }
+    finish();
+    if (e && e->failed) {
+        SDL_DestroyTexture(e->turned.texture);
+        std::erase_if(entries_, [&](const auto& p) { return p.get() == e; });
+        return nullptr;
+    }
+    return e ? &e->turned : nullptr;
+}
+
+namespace {
+// Rows of a picture not stretched first are split between workers once it is this large.
+constexpr long long kBandPixels = 32 * 1024;
+// A batch smaller than this is turned on the main thread alone: waking the workers costs more.
+constexpr long long kBatchPixels = 24 * 1024;
+}  // namespace
+
+void Turns::prepare(const std::vector<const Blit*>& draws, SDL_Point screen) {
+    ready_.clear();
+    next_ready_ = 0;
+    ready_.reserve(draws.size());
+    std::vector<Entry*> made;
+    made.reserve(draws.size());
+    for (const Blit* b : draws) {
+        made.push_back(plan(*b, screen));
+        // Where this draw puts it, before a later draw of the same picture moves it.
+        ready_.push_back({b, made.back() != nullptr, made.back() ? made.back()->turned : Turned{}});
+    }
+
+    // Tasks: a whole job, or a band of rows of a large one not stretched first; the largest
+    // first, so that no worker is left with a large one at the end.
+    struct Task {
+        size_t job;
+        int y0, y1;
+        long long pixels;
+    };
+    std::vector<Task> tasks;
+    long long total = 0;
+    const int workers = workers_.count();
+    for (size_t j = 0; j < jobs_.size(); ++j) {
+        const SDL_Rect& part = jobs_[j].into->part;
+        const long long pixels = static_cast<long long>(part.w) * part.h;
+        total += pixels;
+        int bands = jobs_[j].to ? 1 : static_cast<int>(std::clamp<long long>(pixels / kBandPixels, 1, workers));
+        bands = std::min(bands, part.h);
+        for (int k = 0; k < bands; ++k) {
+            const int y0 = part.h * k / bands, y1 = part.h * (k + 1) / bands;
+            tasks.push_back({j, y0, y1, static_cast<long long>(part.w) * (y1 - y0)});
+        }
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.pixels > b.pixels; });
+    if (stretched_.size() < static_cast<size_t>(workers)) stretched_.resize(static_cast<size_t>(workers));
+    auto one = [&](size_t i, int worker) { run(jobs_[tasks[i].job], tasks[i].y0, tasks[i].y1, stretched_[static_cast<size_t>(worker)]); };
+    if (tasks.size() > 1 && total >= kBatchPixels)
+        workers_.run(tasks.size(), one);
+    else
+        for (size_t i = 0; i < tasks.size(); ++i) one(i, 0);
+    // The stretched copies stay for the next frame's, unless together they are large.
+    size_t kept = 0;
+    for (const auto& s : stretched_) kept += s.size() * 4;
+    if (kept > kIdleBudgetBytes)
+        for (auto& s : stretched_) std::vector<Uint32>().swap(s);
+    finish();
+
+    for (size_t i = 0; i < draws.size(); ++i)
+        if (made[i] && made[i]->failed) ready_[i].made = false;
+    std::erase_if(entries_, [](const auto& e) {
+        if (!e->failed) return false;
+        SDL_DestroyTexture(e->turned.texture);
+        return true;
+    });
 }
 
 void Turns::forget(const std::vector<SDL_Texture*>& released, bool everything) {
+    ready_.clear();
+    next_ready_ = 0;
     if (!everything && released.empty()) return;
-    std::erase_if(entries_, [&](Entry& e) {
-        if (!everything && std::find(released.begin(), released.end(), e.source) == released.end()) return false;
-        if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
+    std::erase_if(entries_, [&](const auto& e) {
+        if (!everything && std::find(released.begin(), released.end(), e->source) == released.end()) return false;
+        if (e->turned.texture) SDL_DestroyTexture(e->turned.texture);
         return true;
     });
 }
 
 void Turns::end_frame() {
+    ready_.clear();
+    next_ready_ = 0;
     ++frame_;
     // Over the budget, the largest of those not drawn in the last frame go first.
     size_t idle = 0;
-    for (Entry& e : entries_) {
-        e.drop = false;
-        if (frame_ - e.last_used > 1) idle += bytes_of(e.part);
+    for (auto& e : entries_) {
+        e->drop = false;
+        if (frame_ - e->last_used > 1) idle += bytes_of(e->part);
     }
     while (idle > kIdleBudgetBytes) {
         Entry* largest = nullptr;
-        for (Entry& e : entries_)
-            if (frame_ - e.last_used > 1 && !e.drop && (!largest || bytes_of(e.part) > bytes_of(largest->part))) largest = &e;
+        for (auto& e : entries_)
+            if (frame_ - e->last_used > 1 && !e->drop && (!largest || bytes_of(e->part) > bytes_of(largest->part))) largest = e.get();
         largest->drop = true;
         idle -= bytes_of(largest->part);
     }
-    std::erase_if(entries_, [&](Entry& e) {
-        if (!e.drop && frame_ - e.last_used <= kKeepFrames) return false;
-        if (e.turned.texture) SDL_DestroyTexture(e.turned.texture);
+    std::erase_if(entries_, [&](const auto& e) {
+        if (!e->drop && frame_ - e->last_used <= kKeepFrames) return false;
+        if (e->turned.texture) SDL_DestroyTexture(e->turned.texture);
         return true;
     });
 }

@@ -9,9 +9,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/sdl_blit.h"
+#include "engine/render/sdl_workers.h"
 
 namespace engine::sdl {
 
@@ -41,7 +43,8 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
 
 class Turns {
 public:
-    explicit Turns(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `threads`: worker threads beside the caller for `prepare`.
+    explicit Turns(SDL_Renderer* renderer, int threads = turn_worker_threads()) : renderer_(renderer), workers_(threads) {}
     ~Turns();
     Turns(const Turns&) = delete;
     Turns& operator=(const Turns&) = delete;
@@ -51,6 +54,11 @@ public:
     // SDL's own turning copy. One larger than the screen (a mirrored backdrop) is made only
     // where it shows, with a margin, so that a pan does not remake it each frame.
     const Turned* get(const Blit& b, SDL_Point screen);
+    // The draws about to be sent (those that would ask `get`, in their order): the pictures
+    // they need turned anew are made now, side by side on worker threads, each into its own
+    // texture, and `get` hands them out for the same draws. Every choice is made in draw
+    // order on this thread as `get` alone would make it, so the same pixels land.
+    void prepare(const std::vector<const Blit*>& draws, SDL_Point screen);
     // Once a frame: turned pictures not drawn for a while go.
     void end_frame();
     // The turned pictures of these sources go (every one when `everything`): the sources were
@@ -75,10 +83,44 @@ private:
         unsigned last_used;
         bool remade;  // made anew when last drawn, rather than reused
         bool drop;    // to go at the end of this frame
+        bool failed;  // its pixels could not be made: it goes
     };
+    // A picture to turn anew, everything read and locked on the main thread.
+    struct Job {
+        Entry* into = nullptr;
+        TurnPlan plan;
+        const void* in = nullptr;  // the source's pixels
+        int in_pitch = 0;
+        SDL_Surface *from = nullptr, *to = nullptr;  // set when it is stretched to its drawn size first
+        void* out = nullptr;
+        int out_pitch = 0;
+        int w = 0, h = 0;  // drawn
+        SDL_FPoint centre{};
+        bool flip_x = false, flip_y = false, smooth = true, opaque_src = false, premodulate = false;
+        Uint8 mod[4]{};
+        bool ok = true;
+    };
+    struct Ready {
+        const Blit* blit;
+        bool made;
+        Turned turned;  // a copy: two draws of one turned picture land in two places
+    };
+    // What `get` does but the pixels: the entry that will hold `b`'s picture (null when it
+    // cannot be made here), with a job added when it is to be turned anew.
+    Entry* plan(const Blit& b, SDL_Point screen);
+    // The job's rows `y0`..`y1` of what is made (a stretched one: all at once, through `buffer`).
+    static void run(Job& job, int y0, int y1, std::vector<Uint32>& buffer);
+    void finish();
+    bool source_pixels(SDL_Texture* texture, const void*& pixels, int& pitch);
+
     SDL_Renderer* renderer_;
-    std::vector<Entry> entries_;
-    std::vector<Uint32> stretched_;  // a source stretched to its drawn size, before turning
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<Job> jobs_;
+    std::vector<std::pair<SDL_Texture*, std::pair<void*, int>>> locked_;  // sources locked for the jobs
+    std::vector<Ready> ready_;  // made by `prepare`, handed out in order
+    size_t next_ready_ = 0;
+    Workers workers_;
+    std::vector<std::vector<Uint32>> stretched_;  // a source stretched to its drawn size, one per worker
     unsigned frame_ = 0;
     size_t turned_ = 0;
 };

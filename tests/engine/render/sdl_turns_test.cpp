@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -185,6 +186,47 @@ TEST_F(TurnsTest, TurnedAndMirroredPicturesLandAsSdlDrawsThem) {
             std::string differ = compare(w);
             ASSERT_TRUE(differ.empty()) << c.what << ", frame " << f << ": " << differ;
         }
+    }
+}
+
+// A crowd swaying every frame: many pictures turned anew at once are made side by side on
+// worker threads (stretched first or not, mirrored, tinted, one large enough to be split in
+// bands, two at rest among them, one picture drawn twice the same way) and land as SDL
+// draws each in turn.
+TEST_F(TurnsTest, ACrowdTurnedAnewEveryFrameLandsAsSdlDrawsIt) {
+    World w;
+    auto& cam = w.create("Main Camera").add_component<Camera>();
+    cam.background = {0.1f, 0.5f, 0.2f, 1};
+    sprite(w, "sky.svg", {16, 9}, {0, 0}, 0);
+    std::vector<SpriteRenderer*> crowd;
+    for (int i = 0; i < 14; ++i) {
+        const char* file = i % 3 == 2 ? "board.svg" : "leaf.svg";
+        SpriteRenderer& s = sprite(w, file, {2.6f, 3.27f}, {-7.0f + 1.05f * static_cast<float>(i), i % 2 ? 1.5f : -1.5f}, 1 + i);
+        s.flip_x = i % 4 == 1;
+        if (i % 5 == 3) s.tint = {1, 0.7f, 0.4f, 0.8f};
+        crowd.push_back(&s);
+    }
+    write_svg("sprites/banner.svg", 93, 117, R"(<ellipse cx="46" cy="58" rx="44" ry="56" fill="#c04080" fill-opacity="0.7"/>)");
+    SpriteRenderer& big = sprite(w, "banner.svg", {9.3f, 11.7f}, {0.5f, 0}, 30);
+    SpriteRenderer& twin = sprite(w, "board.svg", {2.6f, 3.27f}, {3, 3}, 31);
+    for (int f = 0; f < 8; ++f) {
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            Transform& t = crowd[i]->transform();
+            const float fi = static_cast<float>(i), ff = static_cast<float>(f);
+            if (i == 4 || i == 9) {
+                t.set_euler_angles({0, 0, 15});  // at rest
+                continue;
+            }
+            t.set_euler_angles({0, 0, 7.0f * std::sin(0.9f * ff + fi) + fi});
+            // Most breathe (drawn at another size than their picture: stretched first).
+            if (i % 3 != 0) t.set_local_scale({1.0f + 0.03f * static_cast<float>((f + i) % 4), 1.0f - 0.02f * static_cast<float>(f % 3), 1});
+        }
+        big.transform().set_euler_angles({0, 0, -4.0f + 1.3f * static_cast<float>(f)});
+        // Drawn exactly as crowd member 2 is (same picture, size and angle): one turned picture serves both.
+        twin.transform().set_euler_angles(crowd[2]->transform().euler_angles());
+        twin.transform().set_local_scale(crowd[2]->transform().local_scale());
+        std::string differ = compare(w);
+        ASSERT_TRUE(differ.empty()) << "frame " << f << ": " << differ;
     }
 }
 
