@@ -1,5 +1,7 @@
 #include "engine/render/sdl_raster_pool.h"
 
+#include "engine/render/sdl_large_blocks.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -271,6 +273,8 @@ bool RasterPool::run_one(std::unique_lock<std::mutex>& lock, RasterPriority limi
     lock.unlock();
     Raster r = rasterise(q.task);
     r.on_waiting_thread = waiting;
+    if (q.band == -1 && r.surface && !r.flat && prepare_textures_)
+        large_blocks::prepare(static_cast<size_t>(r.surface->h) * static_cast<size_t>(r.surface->pitch));
     q.task.svg.reset();  // off the lock: the last owner of a text frees it
     lock.lock();
     finish(lock, q.id, q.band, std::move(r));
@@ -353,6 +357,8 @@ void RasterPool::finish(std::unique_lock<std::mutex>& lock, Id id, int band, Ras
         }
     }
     parts.clear();
+    if (whole.surface && prepare_textures_)
+        large_blocks::prepare(static_cast<size_t>(whole.surface->h) * static_cast<size_t>(whole.surface->pitch));
     lock.lock();
     j = jobs_.find(id);
     if (!j->second.dropped) done_results_[id] = std::move(whole);

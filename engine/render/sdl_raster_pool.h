@@ -16,6 +16,7 @@
 // meanwhile; with no worker threads (a single core) a task runs when it is waited for.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -110,6 +111,9 @@ public:
     void wait_idle();
     // While paused the workers start nothing (tests that need a task to stay queued).
     void pause(bool on);
+    // On (the software renderer): a thread that has made a large picture has the memory of its
+    // texture made ready too (sdl_large_blocks.h), so making the texture touches no new pages.
+    void prepare_textures(bool on) { prepare_textures_ = on; }
 
 private:
     // A task's pieces: the whole (band -1), its probe before its bands (-2), or a band.
@@ -146,6 +150,7 @@ private:
     int busy_ = 0;  // pieces being made or put together
     Id next_ = 1;
     bool stopping_ = false, paused_ = false;
+    std::atomic<bool> prepare_textures_{false};
     std::vector<std::thread> workers_;
     std::vector<SDL_PixelFormat*> held_formats_;
 };

@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/visual.h"
 #include "engine/io/assets.h"
+#include "engine/render/sdl_large_blocks.h"
 #include "engine/render/sdl_raster_pool.h"
 
 namespace engine::sdl {
@@ -179,14 +180,23 @@ SpritePicture flat_picture(Uint32 argb, bool opaque, int width, int height) {
 }
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, int threads)
-    : renderer_(renderer), max_side_(4096), pool_(std::make_unique<RasterPool>(threads < 0 ? RasterPool::default_threads() : threads)) {
+namespace {
+// SDL's large blocks go through sdl_large_blocks.h from before the raster threads start.
+std::unique_ptr<RasterPool> make_pool(int threads) {
+    large_blocks::install();
+    return std::make_unique<RasterPool>(threads < 0 ? RasterPool::default_threads() : threads);
+}
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, int threads) : renderer_(renderer), max_side_(4096), pool_(make_pool(threads)) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         int limit = std::min(info.max_texture_width, info.max_texture_height);
         if (limit > 0) max_side_ = std::min(max_side_, limit);
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+    // A software texture is a picture in memory that SDL clears as it makes it.
+    pool_->prepare_textures(software_);
 }
 
 SpriteCache::~SpriteCache() { release_all(); }

@@ -1,0 +1,57 @@
+// SDL's large blocks: a block made ready on another thread is what the next picture of its
+// size takes, zeroed; large blocks keep their bytes when moved and go back when freed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "engine/render/sdl_large_blocks.h"
+
+namespace engine {
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+TEST(LargeBlocks, APictureTakesTheBlockMadeReadyForItAndLargeBlocksKeepTheirBytes) {
+    sdl::large_blocks::install();
+    constexpr int kW = 2048, kH = 1024;
+    constexpr size_t kBytes = static_cast<size_t>(kW) * kH * 4;
+    // Blocks made ready for other tests' pictures and not taken go back within a second or two.
+    for (int i = 0; i < 400 && sdl::large_blocks::ready_bytes() > 0; ++i) SDL_Delay(10);
+    const size_t before = sdl::large_blocks::ready_bytes();
+    ASSERT_EQ(before, 0u);
+    std::thread([&] { sdl::large_blocks::prepare(kBytes); }).join();
+    EXPECT_GT(sdl::large_blocks::ready_bytes(), before);
+    // A texture's surface of that size, made on this thread, takes it; SDL clears it.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(sdl::large_blocks::ready_bytes(), before);
+    const auto* px = static_cast<const Uint32*>(s->pixels);
+    EXPECT_EQ(px[0], 0u);
+    EXPECT_EQ(px[static_cast<size_t>(kW) * kH - 1], 0u);
+    SDL_FreeSurface(s);
+    // A block made ready reads as zeros to a calloc too.
+    std::thread([&] { sdl::large_blocks::prepare(kBytes); }).join();
+    auto* zeros = static_cast<unsigned char*>(SDL_calloc(1, kBytes));
+    ASSERT_NE(zeros, nullptr);
+    EXPECT_EQ(sdl::large_blocks::ready_bytes(), before);
+    for (size_t at = 0; at < kBytes; at += 4093) ASSERT_EQ(zeros[at], 0) << at;
+    // Moved larger, then smaller than large: the bytes stay.
+    for (size_t at = 0; at < kBytes; at += 4093) zeros[at] = static_cast<unsigned char>(at * 7);
+    for (size_t at = 0; at < 1000; ++at) zeros[at] = static_cast<unsigned char>(at * 3 + 1);
+    auto* grown = static_cast<unsigned char*>(SDL_realloc(zeros, 2 * kBytes));
+    ASSERT_NE(grown, nullptr);
+    for (size_t at = 4093; at < kBytes; at += 4093) ASSERT_EQ(grown[at], static_cast<unsigned char>(at * 7)) << at;
+    auto* shrunk = static_cast<unsigned char*>(SDL_realloc(grown, 1000));
+    ASSERT_NE(shrunk, nullptr);
+    for (size_t at = 0; at < 1000; ++at) ASSERT_EQ(shrunk[at], static_cast<unsigned char>(at * 3 + 1)) << at;
+    SDL_free(shrunk);
+    // Small blocks go to SDL's own allocator, as before.
+    void* small = SDL_malloc(100);
+    ASSERT_NE(small, nullptr);
+    SDL_free(small);
+}
+#endif
+
+}  // namespace
+}  // namespace engine
