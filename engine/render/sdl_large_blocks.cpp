@@ -23,7 +23,7 @@ constexpr size_t kPage = 4096;
 // ready block serves an allocation at most this much smaller than itself.
 constexpr size_t kHeader = 512;
 constexpr size_t kSlack = 64u << 10;
-constexpr size_t kMostReady = 48u << 20;
+constexpr size_t kMostReady = 32u << 20;  // one 4096×1646 picture and a little more
 constexpr auto kReadyFor = std::chrono::seconds(1);
 
 using Clock = std::chrono::steady_clock;

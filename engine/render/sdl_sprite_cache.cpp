@@ -164,8 +164,9 @@ constexpr size_t kLandBytesPerFrame = 12u << 20;
 // Pictures made ahead of their first draw share the general budget: they are made while all
 // pictures together stay within it, and in any case up to a floor of this many screens'
 // pixels (what the interface opens next: the prediction's cards, the result's board), one
-// picture at most that large.
-constexpr float kWarmFloorScreens = 1;
+// picture at most that large: a little over one screen, so that a flash or a veil a little
+// larger than the screen, first shown mid-story, is there when it shows.
+constexpr float kWarmFloorScreens = 1.25f;
 
 // A picture of one colour, `argb` (ARGB8888), of `width` × `height`: a fill, no texture.
 SpritePicture flat_picture(Uint32 argb, bool opaque, int width, int height) {

@@ -119,7 +119,7 @@ TEST_F(SdlMemoryTest, UnderASmallBudgetNothingDrawnIsMadeAgain) {
 TEST_F(SdlMemoryTest, PicturesMadeAheadShareTheBudget) {
     sdl::SpriteCache cache(renderer_, 2);
     cache.set_assets(assets_.get());
-    cache.set_screen(64, 64);  // a budget of 64 kB, a floor of 16 kB for pictures made ahead
+    cache.set_screen(64, 64);  // a budget of 64 kB, a floor of 20 kB for pictures made ahead
     Sprite a = sprite("a"), b = sprite("b"), c = sprite("c"), d = sprite("d");
     for (const Sprite* s : {&b, &c, &d}) EXPECT_TRUE(cache.warm(*s, 60, 60, nullptr));  // 14 kB each, room for all
     cache.finish();
