@@ -48,6 +48,11 @@ struct RowTap {
     int index, frac;
     bool pad;
 };
+bool stretchable(int src_w, int src_h, int dst_w, int dst_h, SDL_Rect part) {
+    if (src_w < 2 || src_h < 1 || dst_w < 1 || dst_h < 1 || src_w > 65535 || src_h > 65535 || dst_w > 65535 || dst_h > 65535)
+        return false;
+    return part.x >= 0 && part.y >= 0 && part.w > 0 && part.h > 0 && part.x + part.w <= dst_w && part.y + part.h <= dst_h;
+}
 RowTap row_tap(const Axis& a, int i, int src_n) {
     int fp = a.start + i * a.step;
     if (fp < 0) return {0, 0, true};
@@ -59,9 +64,7 @@ RowTap row_tap(const Axis& a, int i, int src_n) {
 
 bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_w, int dst_h, SDL_Rect part, bool flip_x,
                   bool flip_y, void* out, int out_pitch) {
-    if (src_w < 2 || src_h < 1 || dst_w < 1 || dst_h < 1 || src_w > 65535 || src_h > 65535 || dst_w > 65535 || dst_h > 65535)
-        return false;
-    if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > dst_w || part.y + part.h > dst_h) return false;
+    if (!stretchable(src_w, src_h, dst_w, dst_h, part)) return false;
     const Axis ax = axis(src_w, dst_w), ay = axis(src_h, dst_h);
     // Each column's taps once for the whole part.
 #if defined(__SSE2__)
@@ -151,22 +154,25 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
 }
 
 Stretcher::~Stretcher() {
-    if (argb_) SDL_DestroyTexture(argb_);
-    if (rgb_) SDL_DestroyTexture(rgb_);
+    for (Strips* s : {&argb_, &rgb_})
+        for (SDL_Texture* t : s->textures)
+            if (t) SDL_DestroyTexture(t);
 }
 
-// A kept strip of `format` at least w × h, grown as needed.
-SDL_Texture* Stretcher::scratch(Uint32 format, int w, int h) {
-    const bool argb = format == SDL_PIXELFORMAT_ARGB8888;
-    SDL_Texture*& t = argb ? argb_ : rgb_;
-    int& tw = argb ? argb_w_ : rgb_w_;
-    int& th = argb ? argb_h_ : rgb_h_;
-    if (t && tw >= w && th >= h) return t;
-    if (t) SDL_DestroyTexture(t);
-    tw = std::max(tw, w);
-    th = std::max(th, h);
-    t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, tw, th);
-    if (!t) tw = th = 0;
+// Kept strip `i` of `format`, at least w × h; all of a format grow together.
+SDL_Texture* Stretcher::strip(Uint32 format, size_t i, int w, int h) {
+    Strips& s = format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
+    if (s.w < w || s.h < h) {
+        for (SDL_Texture*& t : s.textures) {
+            if (t) SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        s.w = std::max(s.w, w);
+        s.h = std::max(s.h, h);
+    }
+    if (s.textures.size() <= i) s.textures.resize(i + 1, nullptr);
+    SDL_Texture*& t = s.textures[i];
+    if (!t) t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
     return t;
 }
 
@@ -189,34 +195,87 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
     if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
     const SDL_Rect part{x0 - d.x, y0 - d.y, x1 - x0, y1 - y0};
+    if (!stretchable(s.w, s.h, d.w, d.h, part)) return false;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
-    // In strips: little memory, and each strip is still in the cache when SDL blends it.
-    SDL_Texture* into = scratch(format, std::max(part.w, screen.x), std::min(part.h, kStripRows));
-    if (!into) return false;
-    SDL_SetTextureColorMod(into, r, g, b);
-    SDL_SetTextureAlphaMod(into, a);
-    SDL_SetTextureBlendMode(into, blend);
+    // In strips: little memory, and each strip is still in the cache when SDL blends it. A
+    // large part has strips stretched ahead by the crew, one kept strip for each in flight.
+    const size_t count = static_cast<size_t>((part.h + kStripRows - 1) / kStripRows);
+    const bool shared = crew_ && crew_->helpers() > 0 && count > 1 && static_cast<long long>(part.w) * part.h >= shared_from_;
+    const size_t ring = shared ? std::min(count, crew_->helpers() + 1) : 1;
+    const int strip_w = std::max(part.w, screen.x), strip_h = std::min(part.h, kStripRows);
+    for (size_t i = 0; i < ring; ++i) {
+        SDL_Texture* into = strip(format, i, strip_w, strip_h);
+        if (!into) return false;
+        SDL_SetTextureColorMod(into, r, g, b);
+        SDL_SetTextureAlphaMod(into, a);
+        SDL_SetTextureBlendMode(into, blend);
+    }
+    Strips& strips = format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
     void* in = nullptr;
     int in_pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
     const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
+    const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+    auto rows_of = [&](size_t i) {
+        const int row = static_cast<int>(i) * kStripRows;
+        return SDL_Rect{part.x, part.y + row, part.w, std::min(kStripRows, part.h - row)};
+    };
     bool drawn = false;
-    for (int row = 0; row < part.h; row += kStripRows) {
-        const int rows = std::min(kStripRows, part.h - row);
-        const SDL_Rect written{0, 0, part.w, rows};
-        void* out = nullptr;
-        int out_pitch = 0;
-        if (SDL_LockTexture(into, &written, &out, &out_pitch) != 0) break;
-        bool ok = stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, {part.x, part.y + row, part.w, rows}, flip & SDL_FLIP_HORIZONTAL,
-                               flip & SDL_FLIP_VERTICAL, out, out_pitch);
+    if (!shared) {
+        SDL_Texture* into = strips.textures[0];
+        for (size_t i = 0; i < count; ++i) {
+            const SDL_Rect rows = rows_of(i);
+            const SDL_Rect written{0, 0, part.w, rows.h};
+            void* out = nullptr;
+            int out_pitch = 0;
+            if (SDL_LockTexture(into, &written, &out, &out_pitch) != 0) break;
+            bool ok = stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, rows, fx, fy, out, out_pitch);
+            SDL_UnlockTexture(into);
+            const SDL_Rect at{x0, y0 + rows.y - part.y, part.w, rows.h};
+            if (!ok || SDL_RenderCopy(renderer_, into, &written, &at) != 0) break;
+            drawn = true;
+        }
+        SDL_UnlockTexture(texture);
+        return drawn;
+    }
+    struct Job {
+        SDL_Rect rows;
+        void* out;
+        int out_pitch;
+    };
+    std::vector<Job> jobs(count);
+    crew_->begin(count, [&](size_t i) {
+        const Job& j = jobs[i];
+        return stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, j.rows, fx, fy, j.out, j.out_pitch);
+    });
+    auto post = [&](size_t i) {
+        const Job job{rows_of(i), nullptr, 0};
+        const SDL_Rect written{0, 0, part.w, job.rows.h};
+        jobs[i] = job;
+        if (SDL_LockTexture(strips.textures[i % ring], &written, &jobs[i].out, &jobs[i].out_pitch) == 0) crew_->post(i);
+    };
+    for (size_t i = 0; i < ring; ++i) post(i);
+    size_t i = 0;
+    for (; i < count; ++i) {
+        SDL_Texture* into = strips.textures[i % ring];
+        const bool ok = crew_->finish(i);
         SDL_UnlockTexture(into);
-        const SDL_Rect at{x0, y0 + row, part.w, rows};
+        const SDL_Rect rows = rows_of(i);
+        const SDL_Rect written{0, 0, part.w, rows.h};
+        const SDL_Rect at{x0, y0 + rows.y - part.y, part.w, rows.h};
         if (!ok || SDL_RenderCopy(renderer_, into, &written, &at) != 0) break;
         drawn = true;
+        if (i + ring < count) post(i + ring);
+    }
+    // Strips still in the crew's hands (a copy that failed) are waited for before the
+    // picture is let go.
+    for (++i; i < count; ++i) {
+        crew_->finish(i);
+        SDL_UnlockTexture(strips.textures[i % ring]);
     }
     SDL_UnlockTexture(texture);
     return drawn;

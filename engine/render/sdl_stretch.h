@@ -5,11 +5,16 @@
 // it is mirrored. Here the same pixels (SDL's bilinear arithmetic, as its SSE2 path does
 // it) are worked out only for the part on the screen, a strip at a time into a kept strip
 // the screen's width, which SDL then copies unstretched with the draw's tint and blending.
+// A large part is stretched by a few helper threads, strips ahead of the one SDL copies, so
+// the main thread mostly blends; each strip's bytes are the same whoever stretches it.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/render/sdl_crew.h"
 
 namespace engine::sdl {
 
@@ -24,7 +29,10 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
 // Draws stretched and mirror-only pictures through stretch_part on a software renderer.
 class Stretcher {
 public:
-    explicit Stretcher(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `crew` (if any) stretches strips ahead in draws of at least `shared_from` pixels on the screen.
+    static constexpr int kSharedFrom = 256 * 1024;
+    explicit Stretcher(SDL_Renderer* renderer, Crew* crew = nullptr, int shared_from = kSharedFrom)
+        : renderer_(renderer), crew_(crew), shared_from_(shared_from) {}
     ~Stretcher();
     Stretcher(const Stretcher&) = delete;
     Stretcher& operator=(const Stretcher&) = delete;
@@ -38,12 +46,18 @@ public:
     bool copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen);
 
 private:
-    SDL_Texture* scratch(Uint32 format, int w, int h);
+    // Kept strips of one format, each at least w × h.
+    struct Strips {
+        std::vector<SDL_Texture*> textures;
+        int w = 0, h = 0;
+    };
+    SDL_Texture* strip(Uint32 format, size_t i, int w, int h);
 
     SDL_Renderer* renderer_;
-    SDL_Texture* argb_ = nullptr;  // a strip for see-through pictures
-    SDL_Texture* rgb_ = nullptr;   // and one for opaque ones
-    int argb_w_ = 0, argb_h_ = 0, rgb_w_ = 0, rgb_h_ = 0;
+    Strips argb_;  // for see-through pictures
+    Strips rgb_;   // and for opaque ones
+    Crew* crew_;
+    int shared_from_;
 };
 
 }  // namespace engine::sdl
