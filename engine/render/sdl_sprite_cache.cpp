@@ -303,7 +303,19 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         return want(exact, source, aspect, user, RasterPriority::Frame);
     // First seen: at its size (a step made for this frame by another draw, whose old size went
     // first, does not make it first seen).
-    if (!has_any(path) && !frame_pending_for(path)) return want(exact, source, aspect, user, RasterPriority::Frame);
+    if (!has_any(path) && !frame_pending_for(path)) {
+        // With background sizes on, one a screen or larger (a flash, a veil, a new shot's
+        // backdrop) is drawn from a picture half its size each way, made at once, while its
+        // exact picture is made in the background: a quarter of the pixels waited for.
+        if (background_ && screen_area_ > 0 && width * height >= screen_area_) {
+            want(exact, source, aspect, user, RasterPriority::Size);
+            if (const SpritePicture* p = find(exact)) return p;  // a fill: nothing to make
+            if (pending_.count(exact))
+                return want(Key{path, false, std::max(1, exact.width / 2), std::max(1, exact.height / 2)}, source, aspect, user,
+                            RasterPriority::Frame);
+        }
+        return want(exact, source, aspect, user, RasterPriority::Frame);
+    }
 
     // A size this sprite has no exact picture for: drawn from a step picture until the size
     // has held for a while (it may be passing through it in a zoom).
@@ -355,7 +367,7 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
         drop_large_sizes(path);
         return want(step, source, aspect, user, RasterPriority::Frame);
     }
-    if (!exact_queued) want(step, source, aspect, user, RasterPriority::Size);
+    if (!exact_queued && !pending_.count(exact)) want(step, source, aspect, user, RasterPriority::Size);  // none while the exact one is on its way
     if (!nearest) return want(step, source, aspect, user, RasterPriority::Frame);
     nearest->last_used = frame_;
     return &nearest->picture;

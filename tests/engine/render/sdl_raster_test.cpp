@@ -178,6 +178,37 @@ TEST_F(RasterTest, APictureMadeAheadCostsItsFirstDrawNothing) {
     EXPECT_EQ(pixels(other), pixels(cold->get(sprite(3), 80, 80, nullptr)));
 }
 
+// With background sizes on, a sprite a screen or larger first seen mid-story (a flash) is drawn
+// from a picture half its size each way, made at once, until its exact picture lands; no step
+// is made meanwhile. Off, the exact picture is waited for (the test above).
+TEST_F(RasterTest, ALargeSpriteFirstSeenIsDrawnFromAHalfSizePictureUntilItsOwnLands) {
+    auto c = cache(2);
+    c->set_screen(100, 100);
+    c->set_background(true);
+    const Sprite flash = sprite(0);
+    c->pause_workers(true);  // the half picture is made by the frame that waits for it
+    size_t asked = 0;
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(f);
+        c->begin_frame();
+        const sdl::SpritePicture* p = c->get(flash, 200, 200, nullptr);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->width, 100);
+        if (f == 0) asked = c->pending();  // the exact picture, and the small one a large sprite keeps
+        EXPECT_EQ(asked, 2u);
+        EXPECT_EQ(c->pending(), asked);  // no step meanwhile
+        c->end_frame();
+    }
+    c->pause_workers(false);
+    c->finish(false);
+    c->begin_frame();
+    const sdl::SpritePicture* exact = c->get(flash, 200, 200, nullptr);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->width, 200);
+    auto same = cache(0);
+    EXPECT_EQ(pixels(exact), pixels(same->get(flash, 200, 200, nullptr)));
+}
+
 TEST_F(RasterTest, AFileThatCannotBeDrawnIsSaidOnceNamingSpriteAndObject) {
     std::ofstream(dir_ / "sprites" / "broken.svg") << "this is not a picture";
     auto c = cache(2);
