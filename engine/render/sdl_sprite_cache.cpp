@@ -327,11 +327,13 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     s.last_seen = frame_;
     bool exact_queued = false;
     if (s.frames >= kSettleFrames && background_) {
+        if (const SpritePicture* p = adopt_step(exact, aspect)) return p;
         want(exact, source, aspect, user, RasterPriority::Size);  // lands in a later frame
         exact_queued = true;
     } else if (s.frames >= kSettleFrames && !settled_this_frame_) {
         settled_this_frame_ = true;
         settling_.erase(exact);
+        if (const SpritePicture* p = adopt_step(exact, aspect)) return p;
         drop_large_sizes(path);
         return want(exact, source, aspect, user, RasterPriority::Frame);
     }
@@ -371,6 +373,24 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     if (!nearest) return want(step, source, aspect, user, RasterPriority::Frame);
     nearest->last_used = frame_;
     return &nearest->picture;
+}
+
+// A settled size is made fit to one side, as a step is: when that side is a step's (a sky
+// drawn wider than its file, held at the renderer's longest side), the step picture is the
+// same raster byte for byte, and becomes the exact one instead of being made a second time.
+const SpritePicture* SpriteCache::adopt_step(const Key& exact, float aspect) {
+    if (!(aspect > 0) || exact.width <= 0 || exact.height <= 0) return nullptr;
+    int fit_w = exact.width, fit_h = exact.height;
+    if (static_cast<float>(fit_w) / static_cast<float>(fit_h) > aspect)
+        fit_h = 0;
+    else
+        fit_w = 0;
+    auto it = entries_.find(Key{exact.path, true, fit_w, fit_h});
+    if (it == entries_.end() || !it->second.picture.texture || it->second.kept || !usable(it->second)) return nullptr;
+    auto node = entries_.extract(it);
+    node.key() = exact;
+    node.mapped().last_used = frame_;
+    return &entries_.insert(std::move(node)).position->second.picture;
 }
 
 const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, float height, SDL_Rect want_rect, SDL_Rect& part,
@@ -730,6 +750,9 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     SpritePicture picture;
     std::string error;
     landed_bytes_ += static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
+    // What this picture replaces goes before its texture is made: a backdrop's old size is not
+    // held beside both the new one's pixels and its texture.
+    if (pending.priority != RasterPriority::Warm && !pending.kept) replace_sizes(key);
     const Uint64 made = SDL_GetPerformanceCounter();
     const int made_w = raster.width, made_h = raster.height;
     if (!picture_of(raster, picture, error)) {
@@ -743,12 +766,13 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     return add(key, picture, pending.priority != RasterPriority::Warm, pending.kept);
 }
 
-const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& picture, bool drawn, bool kept) {
-    // The sizes of this sprite not drawn since last frame are replaced by this one, and large
-    // ones not drawn yet this frame (a zoom's last size), and so are parts once the whole
-    // picture is there (a picture made ahead replaces nothing).
+// The sizes of this sprite not drawn since last frame are replaced by `key`, and large ones
+// not drawn yet this frame (a zoom's last size), and so are parts once the whole picture is
+// there (a picture made ahead replaces nothing; keep_small's pictures are neither replaced
+// nor replace).
+void SpriteCache::replace_sizes(const Key& key) {
     const size_t large = large_bytes();
-    for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); drawn && !kept && it != entries_.end() && it->first.path == key.path;) {
+    for (auto it = entries_.lower_bound(Key{key.path, false, 0, 0}); it != entries_.end() && it->first.path == key.path;) {
         if (it->second.kept) {
             ++it;
             continue;
@@ -759,6 +783,10 @@ const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& pictu
         else
             ++it;
     }
+}
+
+const SpritePicture* SpriteCache::add(const Key& key, const SpritePicture& picture, bool drawn, bool kept) {
+    if (drawn && !kept) replace_sizes(key);
     auto [it, fresh] = entries_.try_emplace(key);
     Entry& e = it->second;
     if (!fresh) {

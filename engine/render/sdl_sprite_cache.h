@@ -217,6 +217,11 @@ private:
     // Adds a made picture as `key` (drawn: a frame's own, not made ahead; kept: keep_small's,
     // which replaces no other size).
     const SpritePicture* add(const Key& key, const SpritePicture& picture, bool drawn, bool kept = false);
+    // Releases the sizes of `key`'s sprite that a new picture at `key` replaces.
+    void replace_sizes(const Key& key);
+    // The step picture that is byte for byte the exact size `exact` (made fit to the same
+    // side), taken as that size; null when there is none.
+    const SpritePicture* adopt_step(const Key& exact, float aspect);
     const SpritePicture* add_png(const Key& key, const std::filesystem::path& file, const GameObject* user);
     bool picture_of(Raster& raster, SpritePicture& out, std::string& error);
     // Splits a large picture's task into bands made side by side.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/visual.h"
 #include "engine/io/assets.h"
@@ -168,6 +169,50 @@ TEST_F(SdlMemoryTest, TwoDrawsOfANewSizeMakeOnePicture) {
     }
     EXPECT_TRUE(settled);
     EXPECT_EQ(cache.size(), 1u);
+}
+
+// A sprite drawn wider than its file's shape is made fit to its width; when the size it
+// settles at has a step's width (a sky held at the renderer's longest side), the step picture
+// is that size's picture byte for byte, and is kept as it instead of being made again.
+TEST_F(SdlMemoryTest, ASettledSizeOnAStepsSideKeepsTheStep) {
+    Sprite a = sprite("a");
+    auto pixels = [&](const sdl::SpritePicture* p) {
+        std::vector<Uint8> out;
+        void* data = nullptr;
+        int pitch = 0;
+        if (!p || !p->texture || SDL_LockTexture(p->texture, nullptr, &data, &pitch) != 0) return out;
+        out.assign(static_cast<Uint8*>(data), static_cast<Uint8*>(data) + static_cast<size_t>(pitch) * p->height);
+        SDL_UnlockTexture(p->texture);
+        return out;
+    };
+    sdl::SpriteCache cache(renderer_, 0);
+    cache.set_assets(assets_.get());
+    ASSERT_NE(cache.get(a, 100, 100, nullptr), nullptr);
+    cache.end_frame();
+    const sdl::SpritePicture* step = cache.get(a, 512, 200, nullptr);  // a quarter-octave step: 512 wide
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->width, 512);
+    SDL_Texture* step_texture = step->texture;
+    cache.end_frame();
+    const size_t made = cache.rasterised_pixels();
+    const sdl::SpritePicture* held = nullptr;
+    for (unsigned f = 0; f < 2 * sdl::SpriteCache::kSettleFrames; ++f) {
+        held = cache.get(a, 512, 200, nullptr);
+        ASSERT_NE(held, nullptr);
+        cache.end_frame();
+    }
+    EXPECT_EQ(held->texture, step_texture);
+    EXPECT_EQ(cache.rasterised_pixels(), made);
+
+    sdl::SpriteCache fresh(renderer_, 0);  // the same size made at once, as the exact picture
+    fresh.set_assets(assets_.get());
+    const sdl::SpritePicture* exact = fresh.get(a, 512, 200, nullptr);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->width, held->width);
+    EXPECT_EQ(exact->height, held->height);
+    const std::vector<Uint8> want = pixels(exact);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(want == pixels(held));
 }
 
 // Turned pictures: one drawn every frame is kept and not turned again; large ones not drawn
