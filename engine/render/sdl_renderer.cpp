@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ public:
     }
 
     ~SdlRenderer() override {
+        if (backdrop_log_)
+            std::fprintf(stderr, "BACKDROP: %ld frames, %ld of %ld draws kept, %ld composings in %.1f ms\n", backdrop_frames_,
+                         kept_sum_, draws_sum_, composes_, compose_ms_);
         if (last_frame_) SDL_FreeSurface(last_frame_);
         if (target_) SDL_DestroyTexture(target_);
         if (backdrop_picture_) SDL_DestroyTexture(backdrop_picture_);
@@ -76,6 +80,7 @@ public:
 
     void render(World& world, Vec2) override {
         if (!renderer_) return;
+        Uint64 started = backdrop_log_ ? SDL_GetPerformanceCounter() : 0;
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
         SDL_Rect shown = shown_part(w, h);
@@ -121,6 +126,7 @@ public:
         }
         SDL_RenderPresent(renderer_);
         have_frame_ = true;
+        if (backdrop_log_) log_frame(started, kept);
         warm_.after_frame(world, list_, sprites_, screen_);
         sprites_.end_frame();
         texts_.end_frame();
@@ -305,6 +311,8 @@ private:
         backdrop_clear_ = clear;
         backdrop_stale_ = false;
         sdl::Backdrop::Plan plan = backdrop_.plan(draws_.blits(), reset);
+        ++backdrop_frames_;
+        Uint64 t0 = backdrop_log_ ? SDL_GetPerformanceCounter() : 0;
         if (plan.compose > 0) {
             if (!backdrop_ready(w, h) || SDL_SetRenderTarget(renderer_, backdrop_picture_) != 0) {
                 backdrop_.forget();
@@ -317,10 +325,29 @@ private:
             }
             send(plan.compose_from, plan.compose);
             SDL_SetRenderTarget(renderer_, target_);
+            if (backdrop_log_) {
+                double ms = ms_since(t0);
+                ++composes_;
+                compose_ms_ += ms;
+                std::fprintf(stderr, "BACKDROP: frame %ld, %zu draws: composed %zu..%zu%s in %.2f ms, kept %zu\n", backdrop_frames_,
+                             draws_.blits().size(), plan.compose_from, plan.compose, reset ? " (reset)" : "", ms, plan.kept);
+            }
         }
         if (plan.kept == 0) return 0;
         SDL_RenderCopy(renderer_, backdrop_picture_, nullptr, nullptr);
         return plan.kept;
+    }
+
+    static double ms_since(Uint64 t0) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000 / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void log_frame(Uint64 started, size_t kept) {
+        kept_sum_ += static_cast<long>(kept);
+        draws_sum_ += static_cast<long>(draws_.blits().size());
+        if (double ms = ms_since(started); ms > slow_ms_)
+            std::fprintf(stderr, "BACKDROP: frame %ld drawn in %.2f ms, %zu draws, %zu kept\n", backdrop_frames_, ms,
+                         draws_.blits().size(), kept);
     }
 
     bool backdrop_ready(int w, int h) {
@@ -361,6 +388,13 @@ private:
     int backdrop_w_ = 0, backdrop_h_ = 0;
     SDL_Color backdrop_clear_{0, 0, 0, 0};
     bool backdrop_stale_ = false;  // it holds a draw of a released texture
+    // FORESIGHT_BACKDROP_LOG=ms: each composing of the picture, and each frame slower than
+    // that many milliseconds, is written to stderr, and a sum at the end (for finding scenes
+    // that remake the picture often or keep little in it).
+    const char* backdrop_log_ = std::getenv("FORESIGHT_BACKDROP_LOG");
+    double slow_ms_ = backdrop_log_ ? std::atof(backdrop_log_) : 0;
+    long backdrop_frames_ = 0, composes_ = 0, kept_sum_ = 0, draws_sum_ = 0;
+    double compose_ms_ = 0;
     std::vector<SDL_Texture*> released_;  // kept to look at without allocating
     bool scene_replaced_ = false;
 };
