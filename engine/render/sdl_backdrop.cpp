@@ -1,41 +1,145 @@
 #include "engine/render/sdl_backdrop.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::sdl {
 
-Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset) {
-    ++frame_;
+namespace {
+
+// Pixels around a draw's rectangle it may still reach: SDL cuts rectangles to whole pixels
+// and turns a picture into a box a little larger than the turned rectangle.
+constexpr int kMargin = 3;
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+}  // namespace
+
+SDL_Rect touched(const Blit& b, SDL_Point screen) {
+    if (b.particles) return {};
+    float x0 = b.dst.x, y0 = b.dst.y, x1 = b.dst.x + b.dst.w, y1 = b.dst.y + b.dst.h;
+    if (b.degrees != 0) {
+        // The rectangle's corners turned about its centre of turning.
+        const double a = b.degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        const double cx = b.dst.x + b.centre.x, cy = b.dst.y + b.centre.y;
+        x0 = y0 = INFINITY;
+        x1 = y1 = -INFINITY;
+        for (float px : {b.dst.x, b.dst.x + b.dst.w})
+            for (float py : {b.dst.y, b.dst.y + b.dst.h}) {
+                auto x = static_cast<float>(cx + (px - cx) * c - (py - cy) * s);
+                auto y = static_cast<float>(cy + (px - cx) * s + (py - cy) * c);
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    if (!(x1 > x0 && y1 > y0)) return {};
+    const float big = 1 << 20;  // far past any screen, inside an int
+    int left = static_cast<int>(std::floor(std::clamp(x0, -big, big))) - kMargin;
+    int top = static_cast<int>(std::floor(std::clamp(y0, -big, big))) - kMargin;
+    int right = static_cast<int>(std::ceil(std::clamp(x1, -big, big))) + kMargin;
+    int bottom = static_cast<int>(std::ceil(std::clamp(y1, -big, big))) + kMargin;
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, screen.x), bottom = std::min(bottom, screen.y);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+bool clips_exactly(const Blit& b, SDL_Point screen) {
+    if (b.particles) return false;
+    if (!b.texture) return true;
+    // Turned whole (stretched first if need be), then copied at whole pixels.
+    if (static_cast<int>(b.degrees / 360) != b.degrees / 360) return true;
+    if (static_cast<int>(b.dst.w) != b.texture_w || static_cast<int>(b.dst.h) != b.texture_h) return false;
+    if (b.flip != SDL_FLIP_NONE) return true;  // mirrored whole at its own size, then copied likewise
+    // Copied pixel for pixel: whole, or cut to the screen texel for texel.
+    bool inside = b.dst.x >= 0 && b.dst.y >= 0 && b.dst.x + b.dst.w <= static_cast<float>(screen.x) &&
+                  b.dst.y + b.dst.h <= static_cast<float>(screen.y);
+    return inside || (b.dst.w == static_cast<float>(b.texture_w) && b.dst.h == static_cast<float>(b.texture_h));
+}
+
+// Where the picture must be drawn again to hold only the draws beneath `from`: every pixel
+// the draws it holds from `from` up may have changed (as they were drawn, last frame).
+SDL_Rect Backdrop::undo_within(size_t from, SDL_Point screen) const {
+    SDL_Rect r{};
+    for (size_t i = from; i < kept_ && i < last_.size(); ++i) r = unite(r, touched(last_[i], screen));
+    return r;
+}
+
+Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Point screen) {
     // How many leading draws are as they were last frame.
     size_t same = 0;
     while (same < draws.size() && same < last_.size() && same_pixels(draws[same], last_[same])) ++same;
-    same_for_.resize(draws.size());
-    own_same_for_.resize(draws.size());
-    restless_until_.resize(draws.size());
+    tracks_.resize(draws.size());
     for (size_t i = 0; i < draws.size(); ++i) {
-        same_for_[i] = i < same ? same_for_[i] + 1 : 1;
+        Track& t = tracks_[i];
+        t.same_for = i < same ? t.same_for + 1 : 1;
         bool was_there = i < last_.size();
         if (was_there && same_pixels(draws[i], last_[i])) {
-            ++own_same_for_[i];
+            ++t.own_same_for;
             continue;
         }
-        // The same picture moving again after a rest; a different one here is a different
-        // draw (the list grew or shrank beneath it).
-        if (was_there && draws[i].texture == last_[i].texture && own_same_for_[i] >= kStillFrames)
-            restless_until_[i] = frame_ + kRestlessFrames;
-        own_same_for_[i] = 1;
+        // The same picture leaving a rest. One under two seconds says it moves on and off (a
+        // nodding arrow, a blinking light, a figure bobbing a pixel, a sprite growing a pixel
+        // at a time): from then on it is kept only once it has been still twice as long as
+        // the longest such rest. After a longer rest it moved once (a limb in a story that
+        // then freezes): kept after the usual still frames again.
+        if (was_there && draws[i].texture == last_[i].texture && t.own_same_for >= kStillFrames)
+            t.need_still = t.own_same_for >= kRestlessFrames ? kStillFrames
+                                                              : std::min(kRestlessFrames, std::max(t.need_still, 2 * t.own_same_for + 1));
+        t.own_same_for = 1;
+    }
+
+    Plan p;
+    if (reset || same < base_) base_ = 0;  // the copy no longer holds what the draws beneath make
+    if (reset) {
+        kept_ = 0;
+    } else if (same < kept_) {
+        // A draw the picture holds changed, or went. Where the draws beneath cut exactly, the
+        // picture is drawn again only where it and those above it were; or it starts from
+        // the copy of itself kept beneath them; or, failing both, from nothing.
+        SDL_Rect undo = undo_within(same, screen);
+        bool in_part = SDL_RectEmpty(&undo) || undo.w < screen.x || undo.h < screen.y;
+        for (size_t i = 0; in_part && i < same; ++i) {
+            SDL_Rect t = touched(draws[i], screen);
+            if (SDL_HasIntersection(&t, &undo) && !clips_exactly(draws[i], screen)) in_part = false;
+        }
+        // A copy to start from needs no more drawing than that part would when the part is large.
+        if (base_ > 0 && static_cast<long>(undo.w) * undo.h * 4 > static_cast<long>(screen.x) * screen.y) in_part = false;
+        if (in_part) {
+            if (!SDL_RectEmpty(&undo)) {
+                p.compose = same;
+                p.within = undo;
+            }
+            kept_ = same;
+        } else if (base_ > 0) {
+            p.from_copy = true;
+            p.compose_from = base_;
+            p.compose = same;
+            kept_ = same;
+        } else {
+            kept_ = 0;
+        }
     }
     last_ = draws;
 
-    if (reset || same < kept_) kept_ = 0;
     size_t still = 0;
-    while (still < draws.size() && same_for_[still] >= kStillFrames && frame_ >= restless_until_[still]) ++still;
-
-    Plan p;
-    if (still > kept_) {
+    while (still < draws.size() && tracks_[still].same_for >= kStillFrames && tracks_[still].own_same_for >= tracks_[still].need_still)
+        ++still;
+    if (still > kept_ && !p.from_copy && SDL_RectEmpty(&p.within)) {
         // The picture still holds the first kept_ draws as they are: only the rest go on it
-        // (a panel settling piece by piece does not redraw the story beneath at each piece).
+        // (a panel settling piece by piece does not redraw the story beneath at each piece),
+        // and a copy of it as it stands is kept first, to start from should one of the rest
+        // change.
         p.compose_from = kept_;
+        if (kept_ > base_) {
+            p.copy = true;
+            base_ = kept_;
+        }
         kept_ = still;
         p.compose = still;
     }
@@ -51,10 +155,9 @@ bool Backdrop::holds_any(const std::vector<SDL_Texture*>& textures) const {
 
 void Backdrop::forget() {
     kept_ = 0;
+    base_ = 0;
     last_.clear();
-    same_for_.clear();
-    own_same_for_.clear();
-    restless_until_.clear();
+    tracks_.clear();
 }
 
 }  // namespace engine::sdl

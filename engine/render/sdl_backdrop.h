@@ -1,8 +1,11 @@
 // The backdrop: the leading draws of a frame that have stayed the same for a few frames,
 // kept composed in one screen-sized picture. A still background (a frozen story behind a
 // panel, a scene's painted layers) then costs one opaque copy instead of a blend per layer,
-// which is most of a frame for a software renderer. This part only decides what the picture
-// holds; the renderer draws it.
+// which is most of a frame for a software renderer. When a draw it holds changes (a piece of
+// a panel popping up), the picture is drawn again only where that draw and those above it
+// were, or started again from a copy of itself kept from before the draws above were added,
+// rather than made again from the bottom. This part only decides what the picture holds; the
+// renderer draws it.
 #pragma once
 
 #include <cstddef>
@@ -17,32 +20,56 @@ public:
     // A draw is kept once it has been the same this many frames in a row (with everything
     // beneath it), so a moving thing is never composed only to be thrown away.
     static constexpr unsigned kStillFrames = 3;
-    // A picture that moves again after resting (a nodding arrow, a blinking light) is not
-    // kept for this many frames after each move, so it does not remake the picture twice
-    // a beat.
+    // A picture that moves again after a rest shorter than this (a nodding arrow, a blinking
+    // light, a figure bobbing a pixel up and down) is kept only once it has been still twice
+    // as long as the longest such rest, at most this long, so it does not remake the picture
+    // twice a beat. One that rested longer, or never, is kept after its still frames once it
+    // stops (a limb of a story that freezes).
     static constexpr unsigned kRestlessFrames = 120;
 
     struct Plan {
         size_t compose = 0;  // > 0: first bring the picture up to the first `compose` draws,
         size_t compose_from = 0;  // drawing those from this one on over what it holds (0: cleared first)
-        size_t kept = 0;     // the picture stands for the first `kept` draws (0: no picture)
+        // With compose_from 0: when not empty, only this part of the picture is cleared and
+        // drawn again (the rest of it already holds just the first `compose` draws).
+        SDL_Rect within{};
+        bool copy = false;       // before composing, copy the picture aside (it holds `compose_from` draws)
+        bool from_copy = false;  // before composing, put that copy back (it holds `compose_from` draws)
+        size_t kept = 0;         // the picture stands for the first `kept` draws (0: no picture)
     };
 
-    // This frame's draws, bottom first. `reset`: the picture no longer matches what the draws
-    // would make (a new screen size or background colour, released textures).
-    Plan plan(const std::vector<Blit>& draws, bool reset);
-    // The picture could not be made: start again.
+    // This frame's draws, bottom first, on a frame of `screen` pixels. `reset`: the picture
+    // no longer matches what the draws would make (a new screen size or background colour,
+    // released textures).
+    Plan plan(const std::vector<Blit>& draws, bool reset, SDL_Point screen);
+    // The picture, or its copy, could not be made: start again.
     void forget();
+    // The copy of the picture is gone (to free its memory): the picture is not started from it.
+    void drop_copy() { base_ = 0; }
     // Whether the picture holds a draw of one of these textures.
     bool holds_any(const std::vector<SDL_Texture*>& textures) const;
 
 private:
+    struct Track {
+        unsigned same_for = 0;                // frames the draw has been the same, with all beneath
+        unsigned own_same_for = 0;            // frames it has been the same, by itself
+        unsigned need_still = kStillFrames;  // frames it must be still to be kept
+    };
+    SDL_Rect undo_within(size_t from, SDL_Point screen) const;
+
     std::vector<Blit> last_;
-    std::vector<unsigned> same_for_;        // frames each draw has been the same, with all beneath
-    std::vector<unsigned> own_same_for_;    // frames each draw has been the same, by itself
-    std::vector<unsigned> restless_until_;  // frame before which each draw is not kept
-    unsigned frame_ = 0;
+    std::vector<Track> tracks_;
     size_t kept_ = 0;
+    size_t base_ = 0;  // draws the copy of the picture holds (0: none)
 };
+
+// The pixels a draw may change (its rectangle, turned, and a margin for SDL's rounding),
+// cut to a frame of `screen` pixels; empty for particles.
+SDL_Rect touched(const Blit& b, SDL_Point screen);
+
+// Whether a draw puts the same pixels inside a clip rectangle as it does there unclipped:
+// fills, and pictures copied or turned at their own size (SDL works out a stretched copy
+// anew from where the clip cuts it).
+bool clips_exactly(const Blit& b, SDL_Point screen);
 
 }  // namespace engine::sdl

@@ -70,6 +70,7 @@ public:
         if (last_frame_) SDL_FreeSurface(last_frame_);
         if (target_) SDL_DestroyTexture(target_);
         if (backdrop_picture_) SDL_DestroyTexture(backdrop_picture_);
+        if (backdrop_copy_) SDL_DestroyTexture(backdrop_copy_);
         if (white_) SDL_DestroyTexture(white_);
     }
 
@@ -257,6 +258,12 @@ private:
         }
         sprites_.release_all_but(std::move(drawn));
         settle_released();
+        if (backdrop_copy_) {  // made again when the new scene needs one
+            SDL_DestroyTexture(backdrop_copy_);
+            backdrop_copy_ = nullptr;
+            copy_w_ = copy_h_ = 0;
+            backdrop_.drop_copy();
+        }
     }
 
     // Textures the caches released since the last look: what was made from them goes (turned
@@ -310,27 +317,52 @@ private:
                      w != backdrop_w_ || h != backdrop_h_ || backdrop_stale_;
         backdrop_clear_ = clear;
         backdrop_stale_ = false;
-        sdl::Backdrop::Plan plan = backdrop_.plan(draws_.blits(), reset);
+        const SDL_Point screen{w, h};
+        sdl::Backdrop::Plan plan = backdrop_.plan(draws_.blits(), reset, screen);
         ++backdrop_frames_;
         Uint64 t0 = backdrop_log_ ? SDL_GetPerformanceCounter() : 0;
         if (plan.compose > 0) {
-            if (!backdrop_ready(w, h) || SDL_SetRenderTarget(renderer_, backdrop_picture_) != 0) {
+            bool ready = screen_picture(backdrop_picture_, backdrop_w_, backdrop_h_, w, h);
+            if (ready && (plan.copy || plan.from_copy)) ready = screen_picture(backdrop_copy_, copy_w_, copy_h_, w, h);
+            if (ready && plan.copy)  // the picture as it stands, to start from should a draw above change
+                ready = SDL_SetRenderTarget(renderer_, backdrop_copy_) == 0 && SDL_RenderCopy(renderer_, backdrop_picture_, nullptr, nullptr) == 0;
+            if (!ready || SDL_SetRenderTarget(renderer_, backdrop_picture_) != 0) {
                 backdrop_.forget();
                 SDL_SetRenderTarget(renderer_, target_);
                 return 0;
             }
-            if (plan.compose_from == 0) {
-                SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-                SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+            if (plan.from_copy) {
+                SDL_RenderCopy(renderer_, backdrop_copy_, nullptr, nullptr);
+                send(plan.compose_from, plan.compose);
+            } else if (!SDL_RectEmpty(&plan.within)) {
+                // Only where the draws it no longer holds were: cleared and drawn again
+                // from the draws beneath that reach into it.
+                SDL_RenderSetClipRect(renderer_, &plan.within);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, &plan.within);
+                for (size_t i = 0; i < plan.compose; ++i) {
+                    SDL_Rect t = sdl::touched(draws_.blits()[i], screen);
+                    if (SDL_HasIntersection(&t, &plan.within)) send(i, i + 1);
+                }
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            } else {
+                if (plan.compose_from == 0) SDL_RenderClear(renderer_);
+                send(plan.compose_from, plan.compose);
             }
-            send(plan.compose_from, plan.compose);
             SDL_SetRenderTarget(renderer_, target_);
             if (backdrop_log_) {
                 double ms = ms_since(t0);
                 ++composes_;
                 compose_ms_ += ms;
                 std::fprintf(stderr, "BACKDROP: frame %ld, %zu draws: composed %zu..%zu%s in %.2f ms, kept %zu\n", backdrop_frames_,
-                             draws_.blits().size(), plan.compose_from, plan.compose, reset ? " (reset)" : "", ms, plan.kept);
+                             draws_.blits().size(), plan.compose_from, plan.compose,
+                             reset               ? " (reset)"
+                             : plan.from_copy    ? " (from the copy)"
+                             : !SDL_RectEmpty(&plan.within) ? " (in part)"
+                                                 : "",
+                             ms, plan.kept);
             }
         }
         if (plan.kept == 0) return 0;
@@ -350,16 +382,18 @@ private:
                          draws_.blits().size(), kept);
     }
 
-    bool backdrop_ready(int w, int h) {
-        if (backdrop_picture_ && backdrop_w_ == w && backdrop_h_ == h) return true;
-        if (backdrop_picture_) SDL_DestroyTexture(backdrop_picture_);
+    // A screen-sized picture in the frame's layout, copied without blending, in `t` (made
+    // again when the size changed); false when it cannot be made.
+    bool screen_picture(SDL_Texture*& t, int& tw, int& th, int w, int h) {
+        if (t && tw == w && th == h) return true;
+        if (t) SDL_DestroyTexture(t);
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         SDL_QueryTexture(target_, &format, nullptr, nullptr, nullptr);
-        backdrop_picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-        backdrop_w_ = backdrop_picture_ ? w : 0;
-        backdrop_h_ = backdrop_picture_ ? h : 0;
-        if (!backdrop_picture_) return false;
-        SDL_SetTextureBlendMode(backdrop_picture_, SDL_BLENDMODE_NONE);  // opaque: a copy, not a blend
+        t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        tw = t ? w : 0;
+        th = t ? h : 0;
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // opaque: a copy, not a blend
         return true;
     }
 
@@ -386,6 +420,8 @@ private:
     sdl::Backdrop backdrop_;
     SDL_Texture* backdrop_picture_ = nullptr;
     int backdrop_w_ = 0, backdrop_h_ = 0;
+    SDL_Texture* backdrop_copy_ = nullptr;  // the picture beneath its latest additions
+    int copy_w_ = 0, copy_h_ = 0;
     SDL_Color backdrop_clear_{0, 0, 0, 0};
     bool backdrop_stale_ = false;  // it holds a draw of a released texture
     // FORESIGHT_BACKDROP_LOG=ms: each composing of the picture, and each frame slower than

@@ -9,6 +9,8 @@ using engine::sdl::Blit;
 
 namespace {
 
+constexpr SDL_Point kScreen{1000, 100};
+
 // `n` draws of distinct rectangles; `shift` moves draw `moved` by that many pixels.
 std::vector<Blit> draws(size_t n, size_t moved = 99, float shift = 0) {
     std::vector<Blit> v(n);
@@ -19,51 +21,59 @@ std::vector<Blit> draws(size_t n, size_t moved = 99, float shift = 0) {
 TEST(Backdrop, KeepsWhatHasStayedStillAndLetsGoOfWhatChanged) {
     Backdrop b;
     // Frames 1 and 2: nothing has been still long enough.
-    EXPECT_EQ(b.plan(draws(5), false).kept, 0u);
-    EXPECT_EQ(b.plan(draws(5), false).kept, 0u);
+    EXPECT_EQ(b.plan(draws(5), false, kScreen).kept, 0u);
+    EXPECT_EQ(b.plan(draws(5), false, kScreen).kept, 0u);
     // Frame 3: all five composed once, then kept without composing again.
-    Backdrop::Plan p = b.plan(draws(5), false);
+    Backdrop::Plan p = b.plan(draws(5), false, kScreen);
     EXPECT_EQ(p.compose, 5u);
     EXPECT_EQ(p.compose_from, 0u);
     EXPECT_EQ(p.kept, 5u);
-    p = b.plan(draws(5), false);
+    p = b.plan(draws(5), false, kScreen);
     EXPECT_EQ(p.compose, 0u);
     EXPECT_EQ(p.kept, 5u);
 
     // The top draw starts moving: the picture no longer stands for it; the four beneath
-    // have been still long enough, so they make the new picture at once.
-    p = b.plan(draws(5, 4, 1), false);
+    // have been still long enough, so they make the new picture at once, drawn again only
+    // where the top draw was.
+    p = b.plan(draws(5, 4, 1), false, kScreen);
     EXPECT_EQ(p.compose, 4u);
+    EXPECT_EQ(p.compose_from, 0u);
     EXPECT_EQ(p.kept, 4u);
+    SDL_Rect top = engine::sdl::touched(draws(5)[4], kScreen);
+    EXPECT_TRUE(SDL_RectEquals(&p.within, &top));
     for (float s = 2; s < 8; ++s) {
-        p = b.plan(draws(5, 4, s), false);
+        p = b.plan(draws(5, 4, s), false, kScreen);
         EXPECT_EQ(p.compose, 0u);
         EXPECT_EQ(p.kept, 4u);
     }
 
     // A reset (new screen size, background) drops the picture even though the draws match;
     // it is composed again right away from the draws that were still.
-    p = b.plan(draws(5, 4, 9), true);
+    p = b.plan(draws(5, 4, 9), true, kScreen);
     EXPECT_EQ(p.compose, 4u);
     EXPECT_EQ(p.compose_from, 0u);
+    EXPECT_TRUE(SDL_RectEmpty(&p.within));
     EXPECT_EQ(p.kept, 4u);
 
-    // A draw beneath moves after resting: the one under it is kept at once; it and what is
-    // above it only once it has rested a while (it may be nodding).
-    p = b.plan(draws(5, 1, 1), false);
+    // A draw beneath moves after resting twelve frames: the one under it is kept at once; it
+    // and what is above it once it has been still twice as long as that rest (it may be
+    // nodding), drawn onto the picture of the first.
+    p = b.plan(draws(5, 1, 1), false, kScreen);
     EXPECT_EQ(p.compose, 1u);
     EXPECT_EQ(p.kept, 1u);
-    EXPECT_EQ(b.plan(draws(5, 1, 1), false).kept, 1u);
+    unsigned still = 1;
     size_t from = 99;
-    for (unsigned f = 0; f < Backdrop::kRestlessFrames; ++f) {
-        p = b.plan(draws(5, 1, 1), false);
+    while (p.kept == 1 && still < 2 * Backdrop::kRestlessFrames) {
+        p = b.plan(draws(5, 1, 1), false, kScreen);
+        ++still;
         if (p.compose > 0) from = p.compose_from;
     }
+    EXPECT_EQ(still, 2 * 12 + 1u);
     EXPECT_EQ(p.kept, 5u);
-    EXPECT_EQ(from, 1u);  // the picture held the first draw: the other four go on top of it
+    EXPECT_EQ(from, 1u);
 
     // Fewer draws: the picture stood for more than there is; the three left make a new one.
-    p = b.plan(draws(3, 1, 1), false);
+    p = b.plan(draws(3, 1, 1), false, kScreen);
     EXPECT_EQ(p.compose, 3u);
     EXPECT_EQ(p.kept, 3u);
 }
@@ -74,7 +84,7 @@ TEST(Backdrop, APictureThatMovesOnAndOffIsLeftOutSoThePictureIsNotRemadeEachBeat
     int composed = 0;
     size_t kept = 0;
     for (int f = 0; f < 400; ++f) {
-        Backdrop::Plan p = b.plan(draws(5, 3, f % 20 == 10 ? 5.0f : 0.0f), false);
+        Backdrop::Plan p = b.plan(draws(5, 3, f % 20 == 10 ? 5.0f : 0.0f), false, kScreen);
         composed += p.compose > 0 ? 1 : 0;
         kept = p.kept;
     }
@@ -82,15 +92,152 @@ TEST(Backdrop, APictureThatMovesOnAndOffIsLeftOutSoThePictureIsNotRemadeEachBeat
     EXPECT_EQ(kept, 3u);  // what lies beneath the nodding draw stays kept
 
     // Once it rests for good, it is kept again after a while.
-    for (unsigned f = 0; f < Backdrop::kRestlessFrames + Backdrop::kStillFrames; ++f) kept = b.plan(draws(5), false).kept;
+    for (unsigned f = 0; f < Backdrop::kRestlessFrames + Backdrop::kStillFrames; ++f) kept = b.plan(draws(5), false, kScreen).kept;
     EXPECT_EQ(kept, 5u);
+}
+
+// A limb that has been still a long while, moves and stops somewhere new (a story freezing
+// at its turning point) is kept once it has been still three frames; one that held a pose
+// only briefly before moving on is kept once it has been still twice as long as that.
+TEST(Backdrop, AThingThatStopsIsKeptAfterItsStillFramesOrTwiceItsLastRest) {
+    for (unsigned hold : {Backdrop::kRestlessFrames + 10, 10u}) {
+        Backdrop b;
+        float at = 0;
+        for (unsigned f = 0; f < hold; ++f) b.plan(draws(5), false, kScreen);          // still
+        for (int f = 0; f < 10; ++f) b.plan(draws(5, 2, at += 1), false, kScreen);  // moves, and stops:
+        // the frame it got there is its first still frame.
+        unsigned still = 1;
+        while (b.plan(draws(5, 2, at), false, kScreen).kept < 5 && still < 2 * Backdrop::kRestlessFrames) ++still;
+        EXPECT_EQ(still + 1, hold > Backdrop::kRestlessFrames ? Backdrop::kStillFrames : 2 * hold + 1) << hold;
+    }
+
+    // One bobbing between two places, resting at each: left out from its first return.
+    Backdrop bob;
+    int composed = 0;
+    size_t kept = 0;
+    for (int f = 0; f < 300; ++f) {
+        Backdrop::Plan p = bob.plan(draws(5, 2, (f / 6) % 2 ? 1.0f : 0.0f), false, kScreen);
+        composed += p.compose > 0 ? 1 : 0;
+        kept = p.kept;
+    }
+    EXPECT_LE(composed, 4);
+    EXPECT_EQ(kept, 2u);
+}
+
+// When a draw the picture holds changes (a panel's piece popping up), the picture is drawn
+// again only where it and those above it were, from the draws beneath, which stay; where a
+// draw beneath is stretched (SDL stretches a clipped copy from another starting point) the
+// picture is made again whole.
+TEST(Backdrop, ADrawThePictureHoldsChangingIsDrawnAgainOnlyWhereItWas) {
+    auto* picture = reinterpret_cast<SDL_Texture*>(0x1000);
+    std::vector<Blit> v = draws(6);
+    v[0].dst = {0, 0, 1000, 100};  // a sky under all of them
+    v[0].texture = picture;
+    v[0].texture_w = 1000;
+    v[0].texture_h = 100;
+    v[1].texture = picture;  // turned a quarter about its middle: 10 wide, 10 high still
+    v[1].texture_w = v[1].texture_h = 10;
+    v[1].degrees = 90;
+    v[1].centre = {5, 5};
+    auto settle = [&](Backdrop& b, const std::vector<Blit>& d) {  // long enough for a pop to be a one-off
+        Backdrop::Plan p;
+        for (unsigned f = 0; f < Backdrop::kRestlessFrames; ++f) p = b.plan(d, false, kScreen);
+        return p.kept;
+    };
+    {
+        Backdrop b;
+        ASSERT_EQ(settle(b, v), 6u);
+        std::vector<Blit> popped = v;
+        popped[3].dst.y -= 5;  // pops up
+        Backdrop::Plan p = b.plan(popped, false, kScreen);
+        EXPECT_EQ(p.compose, 3u);
+        EXPECT_EQ(p.compose_from, 0u);
+        EXPECT_EQ(p.kept, 3u);
+        // Where draws 3 to 5 were, as they were held, with the margin.
+        EXPECT_EQ(p.within.x, 27);
+        EXPECT_EQ(p.within.w, 30 + 6);
+        EXPECT_EQ(p.within.y, 0);
+        EXPECT_EQ(p.within.h, 13);
+        // Once it rests, it and those above go onto the picture.
+        b.plan(popped, false, kScreen);
+        p = b.plan(popped, false, kScreen);
+        EXPECT_EQ(p.compose_from, 3u);
+        EXPECT_EQ(p.kept, 6u);
+
+        // The top one goes: only where it was.
+        popped.pop_back();
+        p = b.plan(popped, false, kScreen);
+        EXPECT_EQ(p.compose, 5u);
+        EXPECT_EQ(p.within.x, 47);
+        EXPECT_EQ(p.kept, 5u);
+    }
+    {
+        // The sky is drawn stretched, a size it is not: all again.
+        std::vector<Blit> stretched = v;
+        stretched[0].texture_w = 500;
+        Backdrop b;
+        ASSERT_EQ(settle(b, stretched), 6u);
+        stretched[4].tint.a = 100;
+        Backdrop::Plan p = b.plan(stretched, false, kScreen);
+        EXPECT_EQ(p.compose, 4u);
+        EXPECT_TRUE(SDL_RectEmpty(&p.within));
+    }
+    {
+        // Above it, draws added onto the kept picture: a copy of it from before them is kept,
+        // and a change among them starts from that copy.
+        std::vector<Blit> stretched = v;
+        stretched[0].texture_w = 500;
+        std::vector<Blit> beneath(stretched.begin(), stretched.begin() + 4);
+        Backdrop b;
+        ASSERT_EQ(settle(b, beneath), 4u);
+        Backdrop::Plan p;
+        bool copied = false;
+        for (unsigned f = 0; f < Backdrop::kStillFrames; ++f) {
+            p = b.plan(stretched, false, kScreen);
+            copied = copied || (p.copy && p.compose_from == 4);
+        }
+        EXPECT_TRUE(copied);
+        EXPECT_EQ(p.kept, 6u);
+        stretched[5].tint.a = 100;
+        p = b.plan(stretched, false, kScreen);
+        EXPECT_TRUE(p.from_copy);
+        EXPECT_EQ(p.compose_from, 4u);
+        EXPECT_EQ(p.compose, 5u);
+        EXPECT_EQ(p.kept, 5u);
+        // A change beneath the copy: made again from nothing, of the two beneath the change.
+        stretched[2].tint.a = 100;
+        p = b.plan(stretched, false, kScreen);
+        EXPECT_FALSE(p.from_copy);
+        EXPECT_EQ(p.compose_from, 0u);
+        EXPECT_TRUE(SDL_RectEmpty(&p.within));
+        EXPECT_EQ(p.kept, 2u);
+    }
+    {
+        // A stretched one beneath that does not reach into the part changes nothing.
+        std::vector<Blit> aside = v;
+        aside[2].texture = picture;
+        aside[2].texture_w = 5;
+        Backdrop b;
+        ASSERT_EQ(settle(b, aside), 6u);
+        aside[4].tint.a = 100;
+        Backdrop::Plan p = b.plan(aside, false, kScreen);
+        EXPECT_FALSE(SDL_RectEmpty(&p.within));
+    }
+    // A turned draw reaches as far as its turned corners.
+    Blit bar;
+    bar.dst = {100, 40, 40, 10};
+    bar.centre = {20, 5};
+    bar.degrees = 90;
+    SDL_Rect r = engine::sdl::touched(bar, kScreen);
+    EXPECT_TRUE(r.x <= 115 && r.x + r.w >= 125 && r.y <= 25 && r.y + r.h >= 65) << r.x << " " << r.y << " " << r.w << " " << r.h;
+    EXPECT_LE(r.w, 10 + 8);
 }
 
 TEST(Backdrop, NeverKeepsParticlesNorAnythingAboveThem) {
     Backdrop b;
     std::vector<Blit> v = draws(4);
     v[2].particles = true;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(b.plan(v, false).kept, i >= 2 ? 2u : 0u) << "frame " << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(b.plan(v, false, kScreen).kept, i >= 2 ? 2u : 0u) << "frame " << i;
 }
 
 TEST(Backdrop, SamePixelsMeansEveryVisibleProperty) {
@@ -127,7 +274,7 @@ TEST(Backdrop, HoldsOnlyTheTexturesOfTheDrawsItKeeps) {
     frame[2].texture = card;
     for (int f = 0; f < 4; ++f) {
         frame[2].dst.w = 10.0f + static_cast<float>(f);  // the card keeps growing
-        b.plan(frame, false);
+        b.plan(frame, false, kScreen);
     }
     EXPECT_TRUE(b.holds_any({card, hill}));
     EXPECT_TRUE(b.holds_any({sky}));

@@ -575,6 +575,14 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
         SpriteRenderer& ground = sprite_at(w, "red.svg", {0, -3});
         ground.transform().set_local_scale({20, 3, 1});
         SpriteRenderer& middle = sprite_at(w, "dot.svg", {-2, 0}, 1);
+        SpriteRenderer& hill = sprite_at(w, "halves.svg", {3, 0}, 1);
+        hill.sprite_ref = sprite("sprites/halves.svg", {4, 2});
+        // A turned limb and a mirrored one beneath the veil and the card, as in a frozen story.
+        SpriteRenderer& limb = sprite_at(w, "halves.svg", {2.5f, 0.5f}, 2);
+        limb.transform().set_euler_angles({0, 0, 30});
+        SpriteRenderer& mirrored = sprite_at(w, "halves.svg", {3, -1}, 2);
+        mirrored.sprite_ref = sprite("sprites/halves.svg", {2, 1});
+        mirrored.flip_x = true;
         Canvas& c = canvas(w);
         image_at(c, {0, 0}, {1920, 1080}, {0, 0, 0, 0.4f});  // a dimming veil, as under a panel
         Image& card = image_at(c, {300, 0}, {300, 400}, kWhite, sprite("sprites/dot.svg"));
@@ -589,7 +597,11 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
         struct Step {
             const char* what;
             std::function<void(int frame)> change;
+            int frames = 8;
+            bool each = true;  // compare every frame, or only the last
         };
+        // Long enough for whatever moved before to be kept again.
+        const Step rest{"all rests", [](int) {}, static_cast<int>(sdl::Backdrop::kRestlessFrames + sdl::Backdrop::kStillFrames), false};
         std::vector<Step> steps = {
             {"all still", [](int) {}},
             // Nothing above sparks is kept: without them the veil is kept, and a card coming
@@ -599,6 +611,31 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
                  card.game_object().set_active(false);
              }},
             {"the card comes up over the kept veil", [&](int) { card.game_object().set_active(true); }},
+            // A draw the picture holds changes once: drawn again only where it was, from the
+            // draws beneath (turned, mirrored, blended under the veil).
+            {"a kept card pops up once and rests", [&](int f) { if (f == 2) card.transform().set_local_position({280, 40, 0}); }},
+            rest,
+            // The veil above it covers the screen: the picture is made again whole.
+            {"a turned limb beneath the veil turns once", [&](int f) { if (f == 1) limb.transform().set_euler_angles({0, 0, 45}); }},
+            rest,
+            // The hill, drawn from an in-between picture while its size settles, is stretched
+            // when the card, drawn onto the kept picture, pops: the picture starts again from
+            // its copy from before the card.
+            {"a hill grows, the card comes back onto the picture and pops", [&](int f) {
+                 if (f < 3) hill.transform().set_local_scale({1.0f + 0.1f * static_cast<float>(f + 1), 1, 1});
+                 card.game_object().set_active(f >= 3);
+                 if (f == 9) card.transform().set_local_position({260, 40, 0});
+             }, 12},
+            rest,
+            {"the card goes while all beneath is kept", [&](int f) { if (f == 3) card.game_object().set_active(false); }},
+            {"the card comes back and nods", [&](int f) {
+                 card.game_object().set_active(true);
+                 card.transform().set_local_position({280, f % 4 == 1 ? 60.0f : 40.0f, 0});
+             }},
+            {"a limb moves, holds, moves on and stops", [&](int f) {
+                 static constexpr float kAngle[] = {50, 55, 55, 55, 60, 65, 65, 65};
+                 limb.transform().set_euler_angles({0, 0, kAngle[f]});
+             }},
             {"the sparks come back", [&](int) { sparks.set_active(true); }},
             {"the top card moves", [&](int f) { card.transform().set_local_position({300.0f + 7 * f, 0, 0}); }},
             {"a sprite beneath the veil fades", [&](int f) { middle.tint.a = 1.0f - 0.1f * static_cast<float>(f % 5); }},
@@ -614,10 +651,11 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
             return pic;
         };
         for (const Step& step : steps) {
-            for (int f = 0; f < 8; ++f) {
+            for (int f = 0; f < step.frames; ++f) {
                 step.change(f);
                 renderer_->render(w, {kW, kH});
                 plain->render(w, {kW, kH});
+                if (!step.each && f + 1 < step.frames) continue;
                 auto kept = pixels_of(*renderer_, "kept");
                 auto drawn = pixels_of(*plain, "drawn");
                 ASSERT_TRUE(kept->ok() && drawn->ok());
