@@ -35,9 +35,13 @@ public:
     // Draws `b` on the renderer's current target, a frame of `screen` pixels; particle Blits
     // index into `vertices` and `indices`.
     void send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, Vec2 screen);
-    // Before sending `blits[first..last)` in order: their pictures to turn anew are made side
-    // by side (sdl_turns.h).
+    // Before sending `blits[first..last)` in order: their pictures to turn anew are started
+    // on worker threads, each drawn once made (sdl_turns.h).
     void prepare(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen);
+    // After them.
+    void sent() {
+        if (turns_) turns_->sent();
+    }
     // Once a frame.
     void end_frame() {
         if (turns_) turns_->end_frame();

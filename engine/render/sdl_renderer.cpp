@@ -282,6 +282,7 @@ private:
     void send(size_t first, size_t last) {
         blitter_.prepare(draws_.blits(), first, last, screen_);
         for (size_t i = first; i < last; ++i) blitter_.send(draws_.blits()[i], draws_.vertices(), draws_.indices(), screen_);
+        blitter_.sent();
     }
 
     // Draws into the off-screen picture when the renderer can; false to draw on the window.

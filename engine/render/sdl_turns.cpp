@@ -104,6 +104,8 @@ inline Uint32 blend_pairs(const Uint8* p0, const Uint8* p1, int ex, int ey) {
         const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         a = _mm_or_si128(a, alpha);
         b = _mm_or_si128(b, alpha);
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a, b), zero)) == 0xffff) {
+        return 0;  // all four clear (most of a turned character's corners): blends to clear
     }
     if constexpr (FlipY) std::swap(a, b);
     const __m128i top = _mm_unpacklo_epi8(a, zero), bottom = _mm_unpacklo_epi8(b, zero);
@@ -313,6 +315,7 @@ void turn_pixels(const TurnPlan& plan, const void* src, int w, int h, int src_pi
 }
 
 Turns::~Turns() {
+    finish();
     for (auto& e : entries_)
         if (e->turned.texture) SDL_DestroyTexture(e->turned.texture);
 }
@@ -427,6 +430,7 @@ Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
         if (job.to) SDL_FreeSurface(job.to);
         return drop();
     }
+    into->job = static_cast<int>(jobs_.size());
     jobs_.push_back(job);
     into->source = b.texture;
     into->flip = b.flip;
@@ -470,40 +474,61 @@ void Turns::run(Job& job, int y0, int y1, std::vector<Uint32>& buffer) {
 }
 
 void Turns::finish() {
+    workers_.finish();
     for (Job& job : jobs_) {
-        SDL_UnlockTexture(job.into->turned.texture);
+        if (!job.unlocked) SDL_UnlockTexture(job.into->turned.texture);
         if (job.from) SDL_FreeSurface(job.from);
         if (job.to) SDL_FreeSurface(job.to);
+        job.into->job = -1;
         if (job.ok)
             ++turned_;
         else
             job.into->failed = true;
     }
+    for (Ready& r : ready_) {
+        if (r.job >= 0 && !jobs_[static_cast<size_t>(r.job)].ok) r.made = false;
+        r.job = -1;
+    }
     for (const auto& [texture, at] : locked_) SDL_UnlockTexture(texture);
     locked_.clear();
     jobs_.clear();
+    tasks_.clear();
+    std::erase_if(entries_, [](const auto& e) {
+        if (!e->failed) return false;
+        SDL_DestroyTexture(e->turned.texture);
+        return true;
+    });
 }
 
 const Turned* Turns::get(const Blit& b, SDL_Point screen) {
     for (size_t i = next_ready_; i < ready_.size(); ++i)
         if (ready_[i].blit == &b) {
             next_ready_ = i + 1;
-            return ready_[i].made ? &ready_[i].turned : nullptr;
+            Ready& r = ready_[i];
+            if (r.job >= 0) {
+                Job& job = jobs_[static_cast<size_t>(r.job)];
+                std::atomic<int>& left = remaining_[static_cast<size_t>(r.job)];
+                if (left.load() > 0) workers_.wait([&] { return left.load() == 0; });
+                if (!job.unlocked) {
+                    SDL_UnlockTexture(job.into->turned.texture);
+                    job.unlocked = true;
+                }
+                if (!job.ok) r.made = false;
+            }
+            return r.made ? &r.turned : nullptr;
         }
+    finish();
     Entry* e = plan(b, screen);
+    bool ok = true;
     if (!jobs_.empty()) {
         if (stretched_.empty()) stretched_.resize(1);
         run(jobs_.front(), 0, e->part.h, stretched_.front());
+        ok = jobs_.front().ok;
         // A large stretched copy is not kept between draws (a picture at rest is turned once).
         if (stretched_.front().size() * 4 > kIdleBudgetBytes) std::vector<Uint32>().swap(stretched_.front());
     }
     finish();
-    if (e && e->failed) {
-        SDL_DestroyTexture(e->turned.texture);
-        std::erase_if(entries_, [&](const auto& p) { return p.get() == e; });
-        return nullptr;
-    }
-    return e ? &e->turned : nullptr;
+    return e && ok ? &e->turned : nullptr;
 }
 
 namespace {
@@ -514,25 +539,17 @@ constexpr long long kBatchPixels = 24 * 1024;
 }  // namespace
 
 void Turns::prepare(const std::vector<const Blit*>& draws, SDL_Point screen) {
+    finish();
     ready_.clear();
     next_ready_ = 0;
     ready_.reserve(draws.size());
-    std::vector<Entry*> made;
-    made.reserve(draws.size());
     for (const Blit* b : draws) {
-        made.push_back(plan(*b, screen));
+        Entry* e = plan(*b, screen);
         // Where this draw puts it, before a later draw of the same picture moves it.
-        ready_.push_back({b, made.back() != nullptr, made.back() ? made.back()->turned : Turned{}});
+        ready_.push_back({b, e != nullptr, e ? e->job : -1, e ? e->turned : Turned{}});
     }
-
-    // Tasks: a whole job, or a band of rows of a large one not stretched first; the largest
-    // first, so that no worker is left with a large one at the end.
-    struct Task {
-        size_t job;
-        int y0, y1;
-        long long pixels;
-    };
-    std::vector<Task> tasks;
+    // Tasks in draw order, so the first drawn are made first: a whole job, or a band of rows
+    // of a large one not stretched first.
     long long total = 0;
     const int workers = workers_.count();
     for (size_t j = 0; j < jobs_.size(); ++j) {
@@ -541,35 +558,30 @@ void Turns::prepare(const std::vector<const Blit*>& draws, SDL_Point screen) {
         total += pixels;
         int bands = jobs_[j].to ? 1 : static_cast<int>(std::clamp<long long>(pixels / kBandPixels, 1, workers));
         bands = std::min(bands, part.h);
-        for (int k = 0; k < bands; ++k) {
-            const int y0 = part.h * k / bands, y1 = part.h * (k + 1) / bands;
-            tasks.push_back({j, y0, y1, static_cast<long long>(part.w) * (y1 - y0)});
-        }
+        for (int k = 0; k < bands; ++k) tasks_.push_back({j, part.h * k / bands, part.h * (k + 1) / bands});
     }
-    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.pixels > b.pixels; });
+    remaining_ = std::vector<std::atomic<int>>(jobs_.size());
+    for (const Task& t : tasks_) remaining_[t.job].fetch_add(1);
     if (stretched_.size() < static_cast<size_t>(workers)) stretched_.resize(static_cast<size_t>(workers));
-    auto one = [&](size_t i, int worker) { run(jobs_[tasks[i].job], tasks[i].y0, tasks[i].y1, stretched_[static_cast<size_t>(worker)]); };
-    if (tasks.size() > 1 && total >= kBatchPixels)
-        workers_.run(tasks.size(), one);
-    else
-        for (size_t i = 0; i < tasks.size(); ++i) one(i, 0);
     // The stretched copies stay for the next frame's, unless together they are large.
     size_t kept = 0;
     for (const auto& s : stretched_) kept += s.size() * 4;
     if (kept > kIdleBudgetBytes)
         for (auto& s : stretched_) std::vector<Uint32>().swap(s);
-    finish();
-
-    for (size_t i = 0; i < draws.size(); ++i)
-        if (made[i] && made[i]->failed) ready_[i].made = false;
-    std::erase_if(entries_, [](const auto& e) {
-        if (!e->failed) return false;
-        SDL_DestroyTexture(e->turned.texture);
-        return true;
-    });
+    auto one = [this](size_t i, int worker) {
+        const Task& t = tasks_[i];
+        run(jobs_[t.job], t.y0, t.y1, stretched_[static_cast<size_t>(worker)]);
+        remaining_[t.job].fetch_sub(1);
+    };
+    if (tasks_.size() > 1 && total >= kBatchPixels) {
+        workers_.start(tasks_.size(), one);
+    } else {
+        for (size_t i = 0; i < tasks_.size(); ++i) one(i, 0);
+    }
 }
 
 void Turns::forget(const std::vector<SDL_Texture*>& released, bool everything) {
+    finish();
     ready_.clear();
     next_ready_ = 0;
     if (!everything && released.empty()) return;
@@ -581,6 +593,7 @@ void Turns::forget(const std::vector<SDL_Texture*>& released, bool everything) {
 }
 
 void Turns::end_frame() {
+    finish();
     ready_.clear();
     next_ready_ = 0;
     ++frame_;

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,10 +56,13 @@ public:
     // where it shows, with a margin, so that a pan does not remake it each frame.
     const Turned* get(const Blit& b, SDL_Point screen);
     // The draws about to be sent (those that would ask `get`, in their order): the pictures
-    // they need turned anew are made now, side by side on worker threads, each into its own
-    // texture, and `get` hands them out for the same draws. Every choice is made in draw
-    // order on this thread as `get` alone would make it, so the same pixels land.
+    // they need turned anew are started on worker threads, each into its own texture, while
+    // the caller draws, and `get` hands each out for the same draw once it is made. Every
+    // choice is made in draw order on this thread as `get` alone would make it, so the same
+    // pixels land.
     void prepare(const std::vector<const Blit*>& draws, SDL_Point screen);
+    // After those draws: the threads are through with every picture.
+    void sent() { finish(); }
     // Once a frame: turned pictures not drawn for a while go.
     void end_frame();
     // The turned pictures of these sources go (every one when `everything`): the sources were
@@ -84,6 +88,7 @@ private:
         bool remade;  // made anew when last drawn, rather than reused
         bool drop;    // to go at the end of this frame
         bool failed;  // its pixels could not be made: it goes
+        int job = -1;  // its job in the batch being made, else -1
     };
     // A picture to turn anew, everything read and locked on the main thread.
     struct Job {
@@ -99,11 +104,17 @@ private:
         bool flip_x = false, flip_y = false, smooth = true, opaque_src = false, premodulate = false;
         Uint8 mod[4]{};
         bool ok = true;
+        bool unlocked = false;  // its texture, once made, for drawing
     };
     struct Ready {
         const Blit* blit;
         bool made;
+        int job;        // the job it waits for, else -1
         Turned turned;  // a copy: two draws of one turned picture land in two places
+    };
+    struct Task {
+        size_t job;
+        int y0, y1;
     };
     // What `get` does but the pixels: the entry that will hold `b`'s picture (null when it
     // cannot be made here), with a job added when it is to be turned anew.
@@ -116,6 +127,8 @@ private:
     SDL_Renderer* renderer_;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<Job> jobs_;
+    std::vector<Task> tasks_;
+    std::vector<std::atomic<int>> remaining_;  // each job's tasks not yet ended
     std::vector<std::pair<SDL_Texture*, std::pair<void*, int>>> locked_;  // sources locked for the jobs
     std::vector<Ready> ready_;  // made by `prepare`, handed out in order
     size_t next_ready_ = 0;

@@ -5,6 +5,7 @@
 namespace engine::sdl {
 
 Workers::~Workers() {
+    finish();
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -13,27 +14,52 @@ Workers::~Workers() {
     for (std::thread& t : threads_) t.join();
 }
 
-void Workers::run(size_t n, const std::function<void(size_t, int)>& task) {
+void Workers::start(size_t n, std::function<void(size_t, int)> task) {
     if (n == 0) return;
     if (wanted_ > 0 && threads_.empty())
         for (int i = 1; i <= wanted_; ++i) threads_.emplace_back([this, i] { loop(i); });
     {
         std::lock_guard lock(mutex_);
-        task_ = &task;
+        task_ = std::move(task);
         count_ = n;
         next_.store(0);
         busy_ = static_cast<int>(threads_.size());
         ++batch_;
     }
     wake_.notify_all();
-    take_tasks(0);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return busy_ == 0; });
-    task_ = nullptr;
 }
 
-void Workers::take_tasks(int worker) {
-    for (size_t i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) (*task_)(i, worker);
+bool Workers::take(int worker) {
+    const size_t i = next_.fetch_add(1);
+    if (i >= count_) return false;
+    task_(i, worker);
+    if (worker != 0) {
+        { std::lock_guard lock(mutex_); }  // the caller checks `done` under the lock: it cannot miss this
+        ended_.notify_all();
+    }
+    return true;
+}
+
+void Workers::wait(const std::function<bool()>& done) {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (done()) return;
+        }
+        if (take(0)) continue;
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [&] { return done() || busy_ == 0; });
+        if (done() || busy_ == 0) return;
+    }
+}
+
+void Workers::finish() {
+    if (count_ == 0) return;
+    while (take(0)) {
+    }
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return busy_ == 0; });
+    count_ = 0;
 }
 
 void Workers::loop(int worker) {
@@ -44,9 +70,10 @@ void Workers::loop(int worker) {
         if (stop_) return;
         seen = batch_;
         lock.unlock();
-        take_tasks(worker);
+        while (take(worker)) {
+        }
         lock.lock();
-        if (--busy_ == 0) done_.notify_one();
+        if (--busy_ == 0) ended_.notify_all();
     }
 }
 

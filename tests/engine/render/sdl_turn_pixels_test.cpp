@@ -92,6 +92,8 @@ TEST(TurnPixels, EveryByteAsThePlainFormTurnsIt) {
         for (Uint8& b : src) b = static_cast<Uint8>(rng());
         // Flat runs and fully see-through pixels too, where rounding shows most.
         for (int y = 0; y < c.h; y += 3) std::memset(src.data() + static_cast<size_t>(y) * pitch, y % 2 ? 0 : 255, static_cast<size_t>(c.w) * 2);
+        // A clear patch beside colour, as around a character, where samples fall on clear pixels only.
+        for (int y = c.h / 3; y < c.h / 3 + 4 && y < c.h; ++y) std::memset(src.data() + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(c.w) * 3);
         const SDL_FPoint centre{c.w * 0.37f, c.h * 0.61f};
         const TurnPlan plan = plan_turn(c.w, c.h, c.degrees, centre);
         ASSERT_LT(plan.quarter, 0);
