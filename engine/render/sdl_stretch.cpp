@@ -153,6 +153,32 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
     return true;
 }
 
+// The strip's columns sorted, a tile at a time, into runs of opaque pixels, of pixels that
+// show nothing, and the rest, which is copied into the see-through strip.
+void Stretcher::sort_columns(Job& j) {
+    constexpr int kTile = 32;
+    const int w = j.rows.w, h = j.rows.h;
+    auto row = [](void* at, int pitch, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + static_cast<size_t>(y) * pitch); };
+    for (int x = 0; x < w; x += kTile) {
+        const int end = std::min(w, x + kTile);
+        Uint32 all = ~0u, any = 0;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* p = row(j.out, j.out_pitch, y);
+            for (int c = x; c < end; ++c) all &= p[c], any |= p[c];
+        }
+        const Run::Kind kind = (all >> 24) == 255 ? Run::Opaque : (any >> 24) == 0 ? Run::Clear : Run::Blended;
+        if (!j.runs.empty() && j.runs.back().kind == kind)
+            j.runs.back().x1 = end;
+        else
+            j.runs.push_back({x, end, kind});
+    }
+    for (const Run& run : j.runs)
+        if (run.kind == Run::Blended)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(row(j.blend_out, j.blend_pitch, y) + run.x0, row(j.out, j.out_pitch, y) + run.x0,
+                            static_cast<size_t>(run.x1 - run.x0) * 4);
+}
+
 Stretcher::~Stretcher() {
     for (Strips* s : {&argb_, &rgb_})
         for (SDL_Texture* t : s->textures)
@@ -203,71 +229,88 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     SDL_GetTextureBlendMode(texture, &blend);
     // In strips: little memory, and each strip is still in the cache when SDL blends it. A
     // large part has strips stretched ahead by the crew, one kept strip for each in flight.
+    // An untinted see-through picture (a backdrop with a cut-out edge) is stretched into an
+    // opaque strip: its columns of opaque pixels are copied from it without blending (SDL's
+    // blend copies such a pixel as it stands, one at a time), columns with nothing showing are
+    // skipped, and only the rest, copied into a see-through strip, is blended.
+    const bool split = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255;
     const size_t count = static_cast<size_t>((part.h + kStripRows - 1) / kStripRows);
     const bool shared = crew_ && crew_->helpers() > 0 && count > 1 && static_cast<long long>(part.w) * part.h >= shared_from_;
     const size_t ring = shared ? std::min(count, crew_->helpers() + 1) : 1;
     const int strip_w = std::max(part.w, screen.x), strip_h = std::min(part.h, kStripRows);
+    const Uint32 main_format = split ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : format;
     for (size_t i = 0; i < ring; ++i) {
-        SDL_Texture* into = strip(format, i, strip_w, strip_h);
+        SDL_Texture* into = strip(main_format, i, strip_w, strip_h);
         if (!into) return false;
         SDL_SetTextureColorMod(into, r, g, b);
         SDL_SetTextureAlphaMod(into, a);
-        SDL_SetTextureBlendMode(into, blend);
+        SDL_SetTextureBlendMode(into, split ? SDL_BLENDMODE_NONE : blend);
+        if (!split) continue;
+        SDL_Texture* blended = strip(SDL_PIXELFORMAT_ARGB8888, i, strip_w, strip_h);
+        if (!blended) return false;
+        SDL_SetTextureColorMod(blended, 255, 255, 255);
+        SDL_SetTextureAlphaMod(blended, 255);
+        SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
     }
-    Strips& strips = format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
+    Strips& strips = split ? rgb_ : format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
     void* in = nullptr;
     int in_pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
     const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
     const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
-    auto rows_of = [&](size_t i) {
+    if (jobs_.size() < count) jobs_.resize(count);
+    // Locks strip i's kept textures for it to be written.
+    auto prepare = [&](size_t i) {
+        Job& j = jobs_[i];
         const int row = static_cast<int>(i) * kStripRows;
-        return SDL_Rect{part.x, part.y + row, part.w, std::min(kStripRows, part.h - row)};
+        j.rows = {part.x, part.y + row, part.w, std::min(kStripRows, part.h - row)};
+        j.runs.clear();
+        const SDL_Rect written{0, 0, part.w, j.rows.h};
+        if (SDL_LockTexture(strips.textures[i % ring], &written, &j.out, &j.out_pitch) != 0) return false;
+        return !split || SDL_LockTexture(argb_.textures[i % ring], &written, &j.blend_out, &j.blend_pitch) == 0;
+    };
+    auto stretch = [&](size_t i) {
+        Job& j = jobs_[i];
+        if (!stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, j.rows, fx, fy, j.out, j.out_pitch)) return false;
+        if (split) sort_columns(j);
+        return true;
+    };
+    auto show = [&](size_t i, bool ok) {
+        const Job& j = jobs_[i];
+        SDL_UnlockTexture(strips.textures[i % ring]);
+        if (split) SDL_UnlockTexture(argb_.textures[i % ring]);
+        if (!ok) return false;
+        const int y = y0 + j.rows.y - part.y;
+        if (!split) {
+            const SDL_Rect written{0, 0, part.w, j.rows.h}, at{x0, y, part.w, j.rows.h};
+            return SDL_RenderCopy(renderer_, strips.textures[i % ring], &written, &at) == 0;
+        }
+        for (const Run& run : j.runs) {
+            if (run.kind == Run::Clear) continue;
+            const SDL_Rect written{run.x0, 0, run.x1 - run.x0, j.rows.h}, at{x0 + run.x0, y, run.x1 - run.x0, j.rows.h};
+            SDL_Texture* t = run.kind == Run::Opaque ? strips.textures[i % ring] : argb_.textures[i % ring];
+            if (SDL_RenderCopy(renderer_, t, &written, &at) != 0) return false;
+        }
+        return true;
     };
     bool drawn = false;
     if (!shared) {
-        SDL_Texture* into = strips.textures[0];
         for (size_t i = 0; i < count; ++i) {
-            const SDL_Rect rows = rows_of(i);
-            const SDL_Rect written{0, 0, part.w, rows.h};
-            void* out = nullptr;
-            int out_pitch = 0;
-            if (SDL_LockTexture(into, &written, &out, &out_pitch) != 0) break;
-            bool ok = stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, rows, fx, fy, out, out_pitch);
-            SDL_UnlockTexture(into);
-            const SDL_Rect at{x0, y0 + rows.y - part.y, part.w, rows.h};
-            if (!ok || SDL_RenderCopy(renderer_, into, &written, &at) != 0) break;
+            const bool ok = prepare(i) && stretch(i);
+            if (!show(i, ok)) break;
             drawn = true;
         }
         SDL_UnlockTexture(texture);
         return drawn;
     }
-    struct Job {
-        SDL_Rect rows;
-        void* out;
-        int out_pitch;
-    };
-    std::vector<Job> jobs(count);
-    crew_->begin(count, [&](size_t i) {
-        const Job& j = jobs[i];
-        return stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, j.rows, fx, fy, j.out, j.out_pitch);
-    });
+    crew_->begin(count, stretch);
     auto post = [&](size_t i) {
-        const Job job{rows_of(i), nullptr, 0};
-        const SDL_Rect written{0, 0, part.w, job.rows.h};
-        jobs[i] = job;
-        if (SDL_LockTexture(strips.textures[i % ring], &written, &jobs[i].out, &jobs[i].out_pitch) == 0) crew_->post(i);
+        if (prepare(i)) crew_->post(i);
     };
     for (size_t i = 0; i < ring; ++i) post(i);
     size_t i = 0;
     for (; i < count; ++i) {
-        SDL_Texture* into = strips.textures[i % ring];
-        const bool ok = crew_->finish(i);
-        SDL_UnlockTexture(into);
-        const SDL_Rect rows = rows_of(i);
-        const SDL_Rect written{0, 0, part.w, rows.h};
-        const SDL_Rect at{x0, y0 + rows.y - part.y, part.w, rows.h};
-        if (!ok || SDL_RenderCopy(renderer_, into, &written, &at) != 0) break;
+        if (!show(i, crew_->finish(i))) break;
         drawn = true;
         if (i + ring < count) post(i + ring);
     }
@@ -275,7 +318,7 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     // picture is let go.
     for (++i; i < count; ++i) {
         crew_->finish(i);
-        SDL_UnlockTexture(strips.textures[i % ring]);
+        show(i, false);
     }
     SDL_UnlockTexture(texture);
     return drawn;

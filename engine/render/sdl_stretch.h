@@ -52,11 +52,27 @@ private:
         int w = 0, h = 0;
     };
     SDL_Texture* strip(Uint32 format, size_t i, int w, int h);
+    // A strip's columns, by what copying them takes.
+    struct Run {
+        int x0, x1;
+        enum Kind { Opaque, Clear, Blended } kind;
+    };
+    // One strip of a draw: its rows of the drawn part and where they are written.
+    struct Job {
+        SDL_Rect rows{};
+        void* out = nullptr;
+        int out_pitch = 0;
+        void* blend_out = nullptr;  // the see-through strip, for an untinted see-through picture
+        int blend_pitch = 0;
+        std::vector<Run> runs;
+    };
+    static void sort_columns(Job& j);
 
     SDL_Renderer* renderer_;
     Strips argb_;  // for see-through pictures
     Strips rgb_;   // and for opaque ones
     Crew* crew_;
+    std::vector<Job> jobs_;
     int shared_from_;
 };
 

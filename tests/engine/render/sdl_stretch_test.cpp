@@ -1,7 +1,8 @@
 // The software renderer's own stretch (sdl_stretch.h) against SDL's: stretch_part beside
 // SDL_SoftStretchLinear, and whole draws through the blitter with and without it (SDL's
 // stretching copy; for mirrored pictures the turning path), compared pixel by pixel. The
-// same arithmetic, so the same pixels: no tolerance.
+// same arithmetic, so the same pixels: no tolerance (the frame's unused fourth byte aside,
+// which SDL's own blend leaves differently in its plain C and SIMD forms).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,10 +26,16 @@ Uint32 texel(int x, int y, bool opaque) {
            static_cast<Uint32>((x ^ y) * 29 % 256);
 }
 
-std::vector<Uint32> picture(int w, int h, bool opaque = false) {
+// `patchy`: an opaque left part, an empty right part (colour kept) and a see-through band
+// across, as a backdrop with a cut-out edge.
+std::vector<Uint32> picture(int w, int h, bool opaque = false, bool patchy = false) {
     std::vector<Uint32> p(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p[static_cast<size_t>(y) * w + x] = texel(x, y, opaque);
+        for (int x = 0; x < w; ++x) {
+            Uint32 t = texel(x, y, opaque);
+            if (patchy && (y < h / 2 || y > h / 2 + 2)) t = (t & 0xFFFFFFu) | (x < w * 2 / 5 ? 0xFF000000u : x >= w * 7 / 10 ? 0u : t & 0xFF000000u);
+            p[static_cast<size_t>(y) * w + x] = t;
+        }
     return p;
 }
 
@@ -98,8 +105,8 @@ protected:
     }
 
     // The same picture in each renderer, as the sprite cache makes them.
-    std::pair<SDL_Texture*, SDL_Texture*> texture(int w, int h, bool opaque) {
-        std::vector<Uint32> px = picture(w, h, opaque);
+    std::pair<SDL_Texture*, SDL_Texture*> texture(int w, int h, bool opaque, bool patchy = false) {
+        std::vector<Uint32> px = picture(w, h, opaque, patchy);
         SDL_Texture* t[2];
         for (int i = 0; i < 2; ++i) {
             t[i] = SDL_CreateTexture(renderers_[i], opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
@@ -174,6 +181,18 @@ TEST_F(StretchBlitTest, StretchedDrawsMatchSdlsPath) {
         draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
         expect_same(c.what);
     }
+    // Opaque and empty patches: untinted, their columns are copied, skipped or blended.
+    const Case patchy[] = {
+        {"patchy, grown past the edges", 300, 170, false, {-21.7f, -13.4f, 371.f, 210.6f}, SDL_FLIP_NONE, white},
+        {"patchy, shrunk", 200, 150, false, {40.5f, 30.2f, 131.f, 97.9f}, SDL_FLIP_NONE, white},
+        {"patchy, mirrored", 150, 90, false, {-10.f, 5.f, 203.f, 140.f}, SDL_FLIP_HORIZONTAL, white},
+        {"patchy, tinted", 150, 90, false, {20.f, 25.f, 203.f, 140.f}, SDL_FLIP_NONE, tinted},
+    };
+    for (const Case& c : patchy) {
+        auto t = texture(c.tw, c.th, c.opaque, true);
+        draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
+        expect_same(c.what);
+    }
 }
 
 // Large stretches shared with helper threads land as the main thread alone draws them, byte
@@ -195,20 +214,21 @@ TEST(StretchTest, StretchesSharedWithHelpersMatchTheMainThreadsOwn) {
         Stretcher shared(renderers[0], &crew, 1), alone(renderers[1]);
         struct Case {
             int tw, th;
-            bool opaque;
+            bool opaque, patchy;
             SDL_FRect dst;
             int flip;
             SDL_Color tint;
         };
         const Case cases[] = {
-            {300, 170, false, {-21.7f, -13.4f, 700.f, 397.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},
-            {500, 300, true, {10.f, -40.f, 420.f, 390.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},
-            {200, 90, false, {-60.f, 30.f, 713.f, 301.f}, SDL_FLIP_HORIZONTAL, {200, 120, 255, 160}},
-            {90, 300, true, {100.f, 0.f, 150.f, 360.f}, SDL_FLIP_VERTICAL, {255, 255, 255, 128}},
-            {64, 48, false, {0.f, 200.f, 640.f, 65.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},  // two strips, the second of one row
+            {300, 170, false, false, {-21.7f, -13.4f, 700.f, 397.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},
+            {500, 300, true, false, {10.f, -40.f, 420.f, 390.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},
+            {200, 90, false, false, {-60.f, 30.f, 713.f, 301.f}, SDL_FLIP_HORIZONTAL, {200, 120, 255, 160}},
+            {90, 300, true, false, {100.f, 0.f, 150.f, 360.f}, SDL_FLIP_VERTICAL, {255, 255, 255, 128}},
+            {64, 48, false, false, {0.f, 200.f, 640.f, 65.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},  // two strips, the second of one row
+            {300, 170, false, true, {-31.f, -20.f, 730.f, 410.f}, SDL_FLIP_HORIZONTAL, {255, 255, 255, 255}},
         };
         for (const Case& c : cases) {
-            std::vector<Uint32> px = picture(c.tw, c.th, c.opaque);
+            std::vector<Uint32> px = picture(c.tw, c.th, c.opaque, c.patchy);
             SDL_Texture* t[2];
             for (int i = 0; i < 2; ++i) {
                 t[i] = SDL_CreateTexture(renderers[i], c.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
