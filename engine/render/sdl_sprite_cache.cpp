@@ -304,10 +304,11 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     // First seen: at its size (a step made for this frame by another draw, whose old size went
     // first, does not make it first seen).
     if (!has_any(path) && !frame_pending_for(path)) {
-        // With background sizes on, one a screen or larger (a flash, a veil, a new shot's
-        // backdrop) is drawn from a picture half its size each way, made at once, while its
-        // exact picture is made in the background: a quarter of the pixels waited for.
-        if (background_ && screen_area_ > 0 && width * height >= screen_area_) {
+        // With background sizes on, one a screen or larger first seen mid-story (a flash, a
+        // veil) is drawn from a picture half its size each way, made at once, while its exact
+        // picture is made in the background: a quarter of the pixels waited for. A scene's
+        // first frame, made behind the curtain from the screen before, waits for them all.
+        if (background_ && screen_area_ > 0 && width * height >= screen_area_ && frame_ > scene_frame_) {
             want(exact, source, aspect, user, RasterPriority::Size);
             if (const SpritePicture* p = find(exact)) return p;  // a fill: nothing to make
             if (pending_.count(exact))
@@ -1016,6 +1017,7 @@ void SpriteCache::drop_large_sizes(std::string_view path) {
 
 void SpriteCache::release_all_but(std::vector<std::string_view> kept) {
     std::sort(kept.begin(), kept.end());
+    scene_frame_ = frame_;
     // Pictures made ahead are made after a frame: those there now were the old scene's.
     for (auto it = entries_.begin(); it != entries_.end();)
         if (std::binary_search(kept.begin(), kept.end(), it->first.path))

@@ -259,6 +259,7 @@ private:
     bool software_ = false;
     float screen_side_ = 0, screen_area_ = 0;
     unsigned frame_ = 0;
+    unsigned scene_frame_ = 0;  // the frame the scene began with (release_all_but)
     ReleasedTextures released_;
     size_t bytes_ = 0;  // in textures
     size_t budget_bytes_ = 0;  // 0: the screen's size is not known yet

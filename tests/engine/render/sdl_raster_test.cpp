@@ -180,12 +180,14 @@ TEST_F(RasterTest, APictureMadeAheadCostsItsFirstDrawNothing) {
 
 // With background sizes on, a sprite a screen or larger first seen mid-story (a flash) is drawn
 // from a picture half its size each way, made at once, until its exact picture lands; no step
-// is made meanwhile. Off, the exact picture is waited for (the test above).
+// is made meanwhile. Off, or in a scene's first frame, the exact picture is waited for.
 TEST_F(RasterTest, ALargeSpriteFirstSeenIsDrawnFromAHalfSizePictureUntilItsOwnLands) {
     auto c = cache(2);
     c->set_screen(100, 100);
     c->set_background(true);
     const Sprite flash = sprite(0);
+    ASSERT_NE(c->get(sprite(1), 50, 50, nullptr), nullptr);  // the scene's first frame, which waits for all
+    c->end_frame();
     c->pause_workers(true);  // the half picture is made by the frame that waits for it
     size_t asked = 0;
     for (int f = 0; f < 3; ++f) {
