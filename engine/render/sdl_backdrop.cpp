@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::sdl {
 
@@ -71,6 +72,7 @@ SDL_Rect Backdrop::undo_within(size_t from, SDL_Point screen) const {
 }
 
 Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Point screen) {
+    ++frame_;
     // How many leading draws are as they were last frame.
     size_t same = 0;
     while (same < draws.size() && same < last_.size() && same_pixels(draws[same], last_[same])) ++same;
@@ -85,26 +87,30 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
         }
         // The same picture leaving a rest. One under two seconds says it moves on and off (a
         // nodding arrow, a blinking light, a figure bobbing a pixel, a sprite growing a pixel
-        // at a time): from then on it is kept only once it has been still twice as long as
-        // the longest such rest. After a longer rest it moved once (a limb in a story that
-        // then freezes): kept after the usual still frames again.
-        if (was_there && draws[i].texture == last_[i].texture && t.own_same_for >= kStillFrames)
-            t.need_still = t.own_same_for >= kRestlessFrames ? kStillFrames
-                                                              : std::min(kRestlessFrames, std::max(t.need_still, 2 * t.own_same_for + 1));
+        // at a time): it is not kept again until twice the longest such rest has passed. After
+        // a longer rest it moved once (a limb in a story that then freezes): kept once it has
+        // been still its three frames.
+        if (was_there && draws[i].texture == last_[i].texture && t.own_same_for >= kStillFrames) {
+            t.restless_for = t.own_same_for >= kRestlessFrames ? 0 : std::min(kRestlessFrames, std::max(t.restless_for, 2 * t.own_same_for));
+            t.restless_until = frame_ + t.restless_for;
+        }
         t.own_same_for = 1;
     }
 
     Plan p;
-    if (reset || same < base_) base_ = 0;  // the copy no longer holds what the draws beneath make
+    // The picture holds the draws beneath the first released texture as they are.
+    const size_t held = std::min(same, released_from_);
+    released_from_ = SIZE_MAX;
+    if (reset || held < base_) base_ = 0;  // the copy no longer holds what the draws beneath make
     if (reset) {
         kept_ = 0;
-    } else if (same < kept_) {
+    } else if (held < kept_) {
         // A draw the picture holds changed, or went. Where the draws beneath cut exactly, the
         // picture is drawn again only where it and those above it were; or it starts from
         // the copy of itself kept beneath them; or, failing both, from nothing.
-        SDL_Rect undo = undo_within(same, screen);
+        SDL_Rect undo = undo_within(held, screen);
         bool in_part = SDL_RectEmpty(&undo) || undo.w < screen.x || undo.h < screen.y;
-        for (size_t i = 0; in_part && i < same; ++i) {
+        for (size_t i = 0; in_part && i < held; ++i) {
             SDL_Rect t = touched(draws[i], screen);
             if (SDL_HasIntersection(&t, &undo) && !clips_exactly(draws[i], screen)) in_part = false;
         }
@@ -112,15 +118,15 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
         if (base_ > 0 && static_cast<long>(undo.w) * undo.h * 4 > static_cast<long>(screen.x) * screen.y) in_part = false;
         if (in_part) {
             if (!SDL_RectEmpty(&undo)) {
-                p.compose = same;
+                p.compose = held;
                 p.within = undo;
             }
-            kept_ = same;
+            kept_ = held;
         } else if (base_ > 0) {
             p.from_copy = true;
             p.compose_from = base_;
-            p.compose = same;
-            kept_ = same;
+            p.compose = held;
+            kept_ = held;
         } else {
             kept_ = 0;
         }
@@ -128,8 +134,7 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
     last_ = draws;
 
     size_t still = 0;
-    while (still < draws.size() && tracks_[still].same_for >= kStillFrames && tracks_[still].own_same_for >= tracks_[still].need_still)
-        ++still;
+    while (still < draws.size() && tracks_[still].same_for >= kStillFrames && frame_ >= tracks_[still].restless_until) ++still;
     if (still > kept_ && !p.from_copy && SDL_RectEmpty(&p.within)) {
         // The picture still holds the first kept_ draws as they are: only the rest go on it
         // (a panel settling piece by piece does not redraw the story beneath at each piece),
@@ -147,6 +152,14 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
     return p;
 }
 
+void Backdrop::released(const std::vector<SDL_Texture*>& textures) {
+    for (size_t i = 0; i < kept_ && i < last_.size() && i < released_from_; ++i)
+        if (last_[i].texture && std::find(textures.begin(), textures.end(), last_[i].texture) != textures.end()) {
+            released_from_ = i;
+            return;
+        }
+}
+
 bool Backdrop::holds_any(const std::vector<SDL_Texture*>& textures) const {
     for (size_t i = 0; i < kept_ && i < last_.size(); ++i)
         if (last_[i].texture && std::find(textures.begin(), textures.end(), last_[i].texture) != textures.end()) return true;
@@ -156,6 +169,7 @@ bool Backdrop::holds_any(const std::vector<SDL_Texture*>& textures) const {
 void Backdrop::forget() {
     kept_ = 0;
     base_ = 0;
+    released_from_ = SIZE_MAX;
     last_.clear();
     tracks_.clear();
 }

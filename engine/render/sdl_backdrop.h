@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/sdl_blit.h"
@@ -21,10 +22,10 @@ public:
     // beneath it), so a moving thing is never composed only to be thrown away.
     static constexpr unsigned kStillFrames = 3;
     // A picture that moves again after a rest shorter than this (a nodding arrow, a blinking
-    // light, a figure bobbing a pixel up and down) is kept only once it has been still twice
-    // as long as the longest such rest, at most this long, so it does not remake the picture
-    // twice a beat. One that rested longer, or never, is kept after its still frames once it
-    // stops (a limb of a story that freezes).
+    // light, a figure bobbing a pixel up and down) is not kept again until twice its longest
+    // such rest has passed since it moved, at most this long, so it does not remake the
+    // picture twice a beat. One that rested longer, or never, is kept after its still frames
+    // once it stops (a limb of a story that freezes).
     static constexpr unsigned kRestlessFrames = 120;
 
     struct Plan {
@@ -46,6 +47,9 @@ public:
     void forget();
     // The copy of the picture is gone (to free its memory): the picture is not started from it.
     void drop_copy() { base_ = 0; }
+    // These textures were released: a draw of one the picture holds (SDL may give a new
+    // texture its address) and those above it count as changed at the next plan.
+    void released(const std::vector<SDL_Texture*>& textures);
     // Whether the picture holds a draw of one of these textures.
     bool holds_any(const std::vector<SDL_Texture*>& textures) const;
 
@@ -53,14 +57,17 @@ private:
     struct Track {
         unsigned same_for = 0;                // frames the draw has been the same, with all beneath
         unsigned own_same_for = 0;            // frames it has been the same, by itself
-        unsigned need_still = kStillFrames;  // frames it must be still to be kept
+        unsigned restless_for = 0;            // frames it is left out after each move from a short rest
+        unsigned restless_until = 0;          // frame before which it is not kept
     };
     SDL_Rect undo_within(size_t from, SDL_Point screen) const;
 
     std::vector<Blit> last_;
     std::vector<Track> tracks_;
+    unsigned frame_ = 0;
     size_t kept_ = 0;
     size_t base_ = 0;  // draws the copy of the picture holds (0: none)
+    size_t released_from_ = SIZE_MAX;  // the first draw it holds whose texture was released
 };
 
 // The pixels a draw may change (its rectangle, turned, and a margin for SDL's rounding),

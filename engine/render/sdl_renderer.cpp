@@ -276,7 +276,10 @@ private:
         everything = texts_.take_released(released_) || everything;
         if (!everything && released_.empty()) return;
         blitter_.forget(released_, everything);
-        if (everything || backdrop_.holds_any(released_)) backdrop_stale_ = true;
+        if (everything)
+            backdrop_stale_ = true;
+        else
+            backdrop_.released(released_);
     }
 
     void send(size_t first, size_t last) {

@@ -98,17 +98,21 @@ TEST(Backdrop, APictureThatMovesOnAndOffIsLeftOutSoThePictureIsNotRemadeEachBeat
 
 // A limb that has been still a long while, moves and stops somewhere new (a story freezing
 // at its turning point) is kept once it has been still three frames; one that held a pose
-// only briefly before moving on is kept once it has been still twice as long as that.
+// only briefly before moving on is kept once twice that rest has passed since it moved.
 TEST(Backdrop, AThingThatStopsIsKeptAfterItsStillFramesOrTwiceItsLastRest) {
     for (unsigned hold : {Backdrop::kRestlessFrames + 10, 10u}) {
         Backdrop b;
         float at = 0;
-        for (unsigned f = 0; f < hold; ++f) b.plan(draws(5), false, kScreen);          // still
-        for (int f = 0; f < 10; ++f) b.plan(draws(5, 2, at += 1), false, kScreen);  // moves, and stops:
-        // the frame it got there is its first still frame.
-        unsigned still = 1;
-        while (b.plan(draws(5, 2, at), false, kScreen).kept < 5 && still < 2 * Backdrop::kRestlessFrames) ++still;
-        EXPECT_EQ(still + 1, hold > Backdrop::kRestlessFrames ? Backdrop::kStillFrames : 2 * hold + 1) << hold;
+        for (unsigned f = 0; f < hold; ++f) b.plan(draws(5), false, kScreen);  // still
+        unsigned since = 0;  // frames since it started moving, this one included
+        for (int f = 0; f < 10; ++f, ++since) b.plan(draws(5, 2, at += 1), false, kScreen);  // moves, and stops
+        Backdrop::Plan p;
+        do {
+            p = b.plan(draws(5, 2, at), false, kScreen);
+            ++since;
+        } while (p.kept < 5 && since < 2 * Backdrop::kRestlessFrames);
+        // The frame it got there was its first still one.
+        EXPECT_EQ(since, hold > Backdrop::kRestlessFrames ? 10 + Backdrop::kStillFrames - 1 : 2 * hold + 1) << hold;
     }
 
     // One bobbing between two places, resting at each: left out from its first return.
@@ -272,6 +276,7 @@ TEST(Backdrop, HoldsOnlyTheTexturesOfTheDrawsItKeeps) {
     frame[0].texture = sky;
     frame[1].texture = hill;
     frame[2].texture = card;
+    for (Blit& d : frame) d.texture_w = d.texture_h = 10;  // at their own size
     for (int f = 0; f < 4; ++f) {
         frame[2].dst.w = 10.0f + static_cast<float>(f);  // the card keeps growing
         b.plan(frame, false, kScreen);
@@ -280,6 +285,20 @@ TEST(Backdrop, HoldsOnlyTheTexturesOfTheDrawsItKeeps) {
     EXPECT_TRUE(b.holds_any({sky}));
     EXPECT_FALSE(b.holds_any({card}));
     EXPECT_FALSE(b.holds_any({}));
+
+    // The hill's texture is released (a new one may get its address): the picture holds the
+    // sky alone, drawn again where the hill and the card were; both go on again once still.
+    frame[2].dst.w = 10;
+    for (unsigned f = 0; f < Backdrop::kStillFrames; ++f) b.plan(frame, false, kScreen);
+    b.released({hill});
+    Backdrop::Plan p = b.plan(frame, false, kScreen);
+    EXPECT_EQ(p.kept, 1u);
+    EXPECT_EQ(p.compose, 1u);
+    SDL_Rect hill_and_card = engine::sdl::touched(frame[1], kScreen), card_at = engine::sdl::touched(frame[2], kScreen);
+    SDL_UnionRect(&hill_and_card, &card_at, &hill_and_card);
+    EXPECT_TRUE(SDL_RectEquals(&p.within, &hill_and_card));
+    for (unsigned f = 1; f < Backdrop::kStillFrames; ++f) p = b.plan(frame, false, kScreen);
+    EXPECT_EQ(p.kept, 3u);
     b.forget();
     EXPECT_FALSE(b.holds_any({sky, hill}));
 }
