@@ -526,7 +526,7 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
 }
 
 void SpriteCache::keep_small(std::string_view path, Source& src, float aspect, bool wide, const GameObject* user) {
-    const int side = step_side(screen_side_ / 2);
+    const int side = step_side(screen_side_ / 3);
     const Key small{path, true, wide ? side : 0, wide ? 0 : side};
     if (auto it = entries_.find(small); it != entries_.end()) {
         it->second.kept = true;

@@ -206,7 +206,7 @@ private:
     const SpritePicture* want(const Key& key, Source& src, float aspect, const GameObject* user, RasterPriority priority,
                               std::shared_ptr<const std::string> text = nullptr, bool kept = false);
     // With background sizes on, a sprite drawn larger than the screen keeps a small whole
-    // picture of itself (half the screen across), made in the background and not released
+    // picture of itself (a third of the screen across), made in the background and not released
     // while the sprite is drawn, so any new size or part of it (a zoom past three screens,
     // after its large pictures went over the budget) has a picture to stand in for it and
     // the frame never waits.
