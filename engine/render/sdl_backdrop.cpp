@@ -87,12 +87,14 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
         }
         // The same picture leaving a rest. One under two seconds says it moves on and off (a
         // nodding arrow, a blinking light, a figure bobbing a pixel, a sprite growing a pixel
-        // at a time): it is not kept again until twice the longest such rest has passed. After
-        // a longer rest it moved once (a limb in a story that then freezes): kept once it has
-        // been still its three frames.
+        // at a time): it is not kept again until twice the longest time from one such move
+        // to the next has passed. After a longer rest it moved once (a limb in a story that
+        // then freezes): kept once it has been still its three frames.
         if (was_there && draws[i].texture == last_[i].texture && t.own_same_for >= kStillFrames) {
-            t.restless_for = t.own_same_for >= kRestlessFrames ? 0 : std::min(kRestlessFrames, std::max(t.restless_for, 2 * t.own_same_for));
+            unsigned period = t.moved_at > 0 ? frame_ - t.moved_at : t.own_same_for;
+            t.restless_for = t.own_same_for >= kRestlessFrames ? 0 : std::min(kRestlessFrames, std::max(t.restless_for, 2 * period));
             t.restless_until = frame_ + t.restless_for;
+            t.moved_at = frame_;
         }
         t.own_same_for = 1;
     }

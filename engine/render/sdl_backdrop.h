@@ -22,10 +22,10 @@ public:
     // beneath it), so a moving thing is never composed only to be thrown away.
     static constexpr unsigned kStillFrames = 3;
     // A picture that moves again after a rest shorter than this (a nodding arrow, a blinking
-    // light, a figure bobbing a pixel up and down) is not kept again until twice its longest
-    // such rest has passed since it moved, at most this long, so it does not remake the
-    // picture twice a beat. One that rested longer, or never, is kept after its still frames
-    // once it stops (a limb of a story that freezes).
+    // light, a figure bobbing a pixel up and down) is not kept again until twice the longest
+    // time from one such move to the next has passed since it moved, at most this long, so it
+    // does not remake the picture twice a beat. One that rested longer, or never, is kept
+    // after its still frames once it stops (a limb of a story that freezes).
     static constexpr unsigned kRestlessFrames = 120;
 
     struct Plan {
@@ -58,6 +58,7 @@ private:
         unsigned same_for = 0;                // frames the draw has been the same, with all beneath
         unsigned own_same_for = 0;            // frames it has been the same, by itself
         unsigned restless_for = 0;            // frames it is left out after each move from a short rest
+        unsigned moved_at = 0;                // frame of its last move from a rest (0: none)
         unsigned restless_until = 0;          // frame before which it is not kept
     };
     SDL_Rect undo_within(size_t from, SDL_Point screen) const;
