@@ -60,6 +60,24 @@ void scan(const SDL_Surface* s, Raster& r, bool edges = false) {
     }
 }
 
+// An ARGB8888 surface whose pixels are not cleared first: SDL clears a new surface, which
+// makes all of it resident at once, while the bands that fill it are still held.
+SDL_Surface* unfilled_surface(int width, int height) {
+    const size_t pitch = static_cast<size_t>(width) * 4;
+    void* pixels = SDL_malloc(pitch * static_cast<size_t>(height));
+    if (!pixels) {
+        SDL_OutOfMemory();
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    s->flags &= ~SDL_PREALLOC;  // its pixels are its own: freed with it
+    return s;
+}
+
 void free_surfaces(Raster& r) {
     if (r.surface) SDL_FreeSurface(r.surface);
     if (r.base && r.base != r.surface) SDL_FreeSurface(r.base);
@@ -338,22 +356,29 @@ void RasterPool::finish(std::unique_lock<std::mutex>& lock, Id id, int band, Ras
         whole.on_waiting_thread = whole.on_waiting_thread || p.on_waiting_thread;
     }
     if (whole.error.empty() && !whole.flat) {
-        whole.surface = SDL_CreateRGBSurfaceWithFormat(0, width, whole.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        whole.surface = unfilled_surface(width, whole.height);
         if (!whole.surface) whole.error = std::string("no memory for the picture: ") + SDL_GetError();
         int y = 0;
-        for (const Raster& p : parts) {
+        for (Raster& p : parts) {
             if (!whole.surface) break;
+            const int height = p.height;
             if (p.surface) {
-                const int row = std::min(width, p.surface->w) * 4;
-                for (int i = 0; i < p.surface->h; ++i)
-                    std::memcpy(static_cast<Uint8*>(whole.surface->pixels) + static_cast<size_t>(y + i) * whole.surface->pitch,
-                                static_cast<const Uint8*>(p.surface->pixels) + static_cast<size_t>(i) * p.surface->pitch,
-                                static_cast<size_t>(row));
+                // Every byte of the band's rows is written (what the band lacks, as a cleared
+                // picture would have it), and the band goes as soon as it is in.
+                const size_t row = static_cast<size_t>(std::min(width, p.surface->w)) * 4;
+                const size_t pitch = static_cast<size_t>(whole.surface->pitch);
+                for (int i = 0; i < p.height; ++i) {
+                    Uint8* to = static_cast<Uint8*>(whole.surface->pixels) + static_cast<size_t>(y + i) * pitch;
+                    const size_t copied = i < p.surface->h ? row : 0;
+                    if (copied) std::memcpy(to, static_cast<const Uint8*>(p.surface->pixels) + static_cast<size_t>(i) * p.surface->pitch, copied);
+                    std::memset(to + copied, 0, pitch - copied);
+                }
+                p = Raster();
             } else {
-                SDL_Rect rows{0, y, width, p.height};  // a band of one colour keeps no pixels
+                SDL_Rect rows{0, y, width, height};  // a band of one colour keeps no pixels
                 SDL_FillRect(whole.surface, &rows, p.first);
             }
-            y += p.height;
+            y += height;
         }
     }
     parts.clear();

@@ -19,6 +19,7 @@
 #include "engine/render/render.h"
 #include "engine/render/sdl_draw_list.h"
 #include "engine/render/sdl_draws.h"
+#include "engine/render/sdl_raster_pool.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/render/sdl_text_cache.h"
 #include "engine/render/sdl_warm.h"
@@ -469,6 +470,47 @@ TEST_F(RasterTest, APictureMadeInBandsIsTheWholePicture) {
     EXPECT_LT(differ, made.size() / 1000);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(whole);
+}
+
+// The pool's whole picture from bands is each band's own picture stacked row for row, and what
+// a band lacks (one narrower than the whole) is clear, as in a cleared picture filled in.
+TEST(RasterPoolBands, AWholeFromBandsIsItsBandsStacked) {
+    auto band_svg = [](int w, int h, const char* body) {
+        return std::make_shared<const std::string>("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                                                   std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" + body +
+                                                   "</svg>");
+    };
+    sdl::RasterTask task;
+    task.width = 240;
+    task.bands = {{band_svg(240, 70, R"(<circle cx="60" cy="40" r="33" fill="#2266cc" opacity="0.7"/>)"), 70},
+                  {band_svg(80, 80, R"(<rect x="5" y="5" width="70" height="70" fill="#ff8800"/>)"), 80},  // narrower
+                  {band_svg(240, 50, R"(<rect width="240" height="50" fill="#00aa44"/>)"), 50}};
+    const std::vector<sdl::RasterTask::Band> bands = task.bands;
+    sdl::RasterPool pool(2);
+    sdl::Raster whole = pool.wait(pool.submit(task, sdl::RasterPriority::Frame));
+    ASSERT_TRUE(whole.error.empty()) << whole.error;
+    ASSERT_NE(whole.surface, nullptr);
+    ASSERT_EQ(whole.width, 240);
+    ASSERT_EQ(whole.height, 200);
+    int y = 0;
+    for (const sdl::RasterTask::Band& b : bands) {
+        sdl::RasterTask alone;
+        alone.svg = b.svg;
+        alone.width = 240;
+        alone.height = b.height;
+        sdl::Raster own = sdl::rasterise(alone);
+        ASSERT_TRUE(own.surface || own.flat);  // one of one colour is a fill: it keeps no pixels
+        for (int i = 0; i < b.height; ++i, ++y) {
+            const Uint8* got = static_cast<const Uint8*>(whole.surface->pixels) + static_cast<size_t>(y) * whole.surface->pitch;
+            std::vector<Uint8> want(240 * 4, 0);
+            if (!own.surface)
+                for (size_t x = 0; x < 240; ++x) std::memcpy(want.data() + x * 4, &own.first, 4);
+            else if (i < own.surface->h)
+                std::memcpy(want.data(), static_cast<const Uint8*>(own.surface->pixels) + static_cast<size_t>(i) * own.surface->pitch,
+                            static_cast<size_t>(std::min(240, own.surface->w)) * 4);
+            ASSERT_EQ(std::memcmp(got, want.data(), want.size()), 0) << "row " << y;
+        }
+    }
 }
 
 }  // namespace
