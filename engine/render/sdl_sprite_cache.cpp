@@ -519,6 +519,8 @@ const SpritePicture* SpriteCache::get_part(const Sprite& sprite, float width, fl
         want(key, src, aspect, user, RasterPriority::Size, std::move(part_text));
         return p;
     }
+    // Waited for: its large pictures not drawn yet this frame go first, as before a new size.
+    drop_large_sizes(path);
     const SpritePicture* p = want(key, src, aspect, user, RasterPriority::Frame, std::move(part_text));
     part = {x0, y0, x1 - x0, y1 - y0};
     if (!p && gather_ && pending_.count(key)) return &kPending;
