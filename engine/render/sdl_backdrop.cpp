@@ -107,27 +107,23 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
     if (reset) {
         kept_ = 0;
     } else if (held < kept_) {
-        // A draw the picture holds changed, or went. Where the draws beneath cut exactly, the
-        // picture is drawn again only where it and those above it were; or it starts from
-        // the copy of itself kept beneath them; or, failing both, from nothing.
+        // A draw the picture holds changed, or went. The picture is drawn again only where it
+        // and those above it were, from the copy of itself kept beneath them (or cleared, with
+        // no copy) and the draws between, when those cut exactly; or else whole from the copy;
+        // or, failing both, from nothing.
         SDL_Rect undo = undo_within(held, screen);
         bool in_part = SDL_RectEmpty(&undo) || undo.w < screen.x || undo.h < screen.y;
-        for (size_t i = 0; in_part && i < held; ++i) {
+        for (size_t i = base_; in_part && i < held; ++i) {
             SDL_Rect t = touched(draws[i], screen);
             if (SDL_HasIntersection(&t, &undo) && !clips_exactly(draws[i], screen)) in_part = false;
         }
-        // A copy to start from needs no more drawing than that part would when the part is large.
-        if (base_ > 0 && static_cast<long>(undo.w) * undo.h * 4 > static_cast<long>(screen.x) * screen.y) in_part = false;
-        if (in_part) {
-            if (!SDL_RectEmpty(&undo)) {
+        if (in_part || base_ > 0) {
+            if (!in_part || !SDL_RectEmpty(&undo)) {
+                p.from_copy = base_ > 0;
+                p.compose_from = base_;
                 p.compose = held;
-                p.within = undo;
+                if (in_part) p.within = undo;
             }
-            kept_ = held;
-        } else if (base_ > 0) {
-            p.from_copy = true;
-            p.compose_from = base_;
-            p.compose = held;
             kept_ = held;
         } else {
             kept_ = 0;
@@ -141,9 +137,12 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
         // The picture still holds the first kept_ draws as they are: only the rest go on it
         // (a panel settling piece by piece does not redraw the story beneath at each piece),
         // and a copy of it as it stands is kept first, to start from should one of the rest
-        // change.
+        // change: when there is none, or when the draws above the copy there is have been
+        // still a while (settled, they are unlikely to change).
         p.compose_from = kept_;
-        if (kept_ > base_) {
+        bool settled = true;
+        for (size_t i = base_; settled && i < kept_; ++i) settled = tracks_[i].own_same_for >= kRestlessFrames;
+        if (kept_ > base_ && (base_ == 0 || settled)) {
             p.copy = true;
             base_ = kept_;
         }

@@ -31,12 +31,12 @@ public:
     struct Plan {
         size_t compose = 0;  // > 0: first bring the picture up to the first `compose` draws,
         size_t compose_from = 0;  // drawing those from this one on over what it holds (0: cleared first)
-        // With compose_from 0: when not empty, only this part of the picture is cleared and
-        // drawn again (the rest of it already holds just the first `compose` draws).
-        SDL_Rect within{};
         bool copy = false;       // before composing, copy the picture aside (it holds `compose_from` draws)
         bool from_copy = false;  // before composing, put that copy back (it holds `compose_from` draws)
-        size_t kept = 0;         // the picture stands for the first `kept` draws (0: no picture)
+        // When not empty, only this part of the picture is put back from the copy (or cleared,
+        // with compose_from 0) and drawn again; the rest already holds the first `compose` draws.
+        SDL_Rect within{};
+        size_t kept = 0;  // the picture stands for the first `kept` draws (0: no picture)
     };
 
     // This frame's draws, bottom first, on a frame of `screen` pixels. `reset`: the picture

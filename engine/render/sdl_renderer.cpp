@@ -336,23 +336,27 @@ private:
                 return 0;
             }
             SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-            if (plan.from_copy) {
-                SDL_RenderCopy(renderer_, backdrop_copy_, nullptr, nullptr);
-                send(plan.compose_from, plan.compose);
-            } else if (!SDL_RectEmpty(&plan.within)) {
-                // Only where the draws it no longer holds were: cleared and drawn again
-                // from the draws beneath that reach into it.
+            if (!SDL_RectEmpty(&plan.within)) {
+                // Only where the draws it no longer holds were: put back from the copy (or
+                // cleared) and drawn again from the draws between that reach into it.
                 SDL_RenderSetClipRect(renderer_, &plan.within);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_RenderFillRect(renderer_, &plan.within);
-                for (size_t i = 0; i < plan.compose; ++i) {
+                if (plan.from_copy) {
+                    SDL_RenderCopy(renderer_, backdrop_copy_, &plan.within, &plan.within);
+                } else {
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_RenderFillRect(renderer_, &plan.within);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                }
+                for (size_t i = plan.compose_from; i < plan.compose; ++i) {
                     SDL_Rect t = sdl::touched(draws_.blits()[i], screen);
                     if (SDL_HasIntersection(&t, &plan.within)) send(i, i + 1);
                 }
                 SDL_RenderSetClipRect(renderer_, nullptr);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             } else {
-                if (plan.compose_from == 0) SDL_RenderClear(renderer_);
+                if (plan.from_copy)
+                    SDL_RenderCopy(renderer_, backdrop_copy_, nullptr, nullptr);
+                else if (plan.compose_from == 0)
+                    SDL_RenderClear(renderer_);
                 send(plan.compose_from, plan.compose);
             }
             SDL_SetRenderTarget(renderer_, target_);
@@ -362,10 +366,10 @@ private:
                 compose_ms_ += ms;
                 std::fprintf(stderr, "BACKDROP: frame %ld, %zu draws: composed %zu..%zu%s in %.2f ms, kept %zu\n", backdrop_frames_,
                              draws_.blits().size(), plan.compose_from, plan.compose,
-                             reset               ? " (reset)"
-                             : plan.from_copy    ? " (from the copy)"
+                             reset ? " (reset)"
+                             : plan.from_copy ? (SDL_RectEmpty(&plan.within) ? " (from the copy)" : " (in part, from the copy)")
                              : !SDL_RectEmpty(&plan.within) ? " (in part)"
-                                                 : "",
+                                                            : "",
                              ms, plan.kept);
             }
         }

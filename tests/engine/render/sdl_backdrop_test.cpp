@@ -188,7 +188,8 @@ TEST(Backdrop, ADrawThePictureHoldsChangingIsDrawnAgainOnlyWhereItWas) {
     }
     {
         // Above it, draws added onto the kept picture: a copy of it from before them is kept,
-        // and a change among them starts from that copy.
+        // and a change among them starts from that copy, put back only where the change is
+        // (the draws between cut exactly).
         std::vector<Blit> stretched = v;
         stretched[0].texture_w = 500;
         std::vector<Blit> beneath(stretched.begin(), stretched.begin() + 4);
@@ -208,6 +209,8 @@ TEST(Backdrop, ADrawThePictureHoldsChangingIsDrawnAgainOnlyWhereItWas) {
         EXPECT_EQ(p.compose_from, 4u);
         EXPECT_EQ(p.compose, 5u);
         EXPECT_EQ(p.kept, 5u);
+        SDL_Rect fifth = engine::sdl::touched(stretched[5], kScreen);
+        EXPECT_TRUE(SDL_RectEquals(&p.within, &fifth));
         // A change beneath the copy: made again from nothing, of the two beneath the change.
         stretched[2].tint.a = 100;
         p = b.plan(stretched, false, kScreen);
