@@ -491,6 +491,10 @@ void Turns::finish() {
     }
     for (const auto& [texture, at] : locked_) SDL_UnlockTexture(texture);
     locked_.clear();
+    size_t kept = 0;
+    for (const auto& s : stretched_) kept += s.size() * 4;
+    if (kept > kIdleBudgetBytes)
+        for (auto& s : stretched_) std::vector<Uint32>().swap(s);
     jobs_.clear();
     tasks_.clear();
     std::erase_if(entries_, [](const auto& e) {
@@ -524,8 +528,6 @@ const Turned* Turns::get(const Blit& b, SDL_Point screen) {
         if (stretched_.empty()) stretched_.resize(1);
         run(jobs_.front(), 0, e->part.h, stretched_.front());
         ok = jobs_.front().ok;
-        // A large stretched copy is not kept between draws (a picture at rest is turned once).
-        if (stretched_.front().size() * 4 > kIdleBudgetBytes) std::vector<Uint32>().swap(stretched_.front());
     }
     finish();
     return e && ok ? &e->turned : nullptr;
@@ -563,11 +565,15 @@ void Turns::prepare(const std::vector<const Blit*>& draws, SDL_Point screen) {
     remaining_ = std::vector<std::atomic<int>>(jobs_.size());
     for (const Task& t : tasks_) remaining_[t.job].fetch_add(1);
     if (stretched_.size() < static_cast<size_t>(workers)) stretched_.resize(static_cast<size_t>(workers));
-    // The stretched copies stay for the next frame's, unless together they are large.
-    size_t kept = 0;
-    for (const auto& s : stretched_) kept += s.size() * 4;
-    if (kept > kIdleBudgetBytes)
-        for (auto& s : stretched_) std::vector<Uint32>().swap(s);
+    // The stretched copies stay for the next frame's (dropped in `finish` when together they
+    // are large), sized here on the main thread when they fit, so that no worker allocates
+    // (each would keep a heap of its own).
+    size_t largest = 0;
+    for (const Job& job : jobs_)
+        if (job.to) largest = std::max(largest, static_cast<size_t>(job.w) * static_cast<size_t>(job.h));
+    if (largest * 4 * stretched_.size() <= kIdleBudgetBytes)
+        for (auto& s : stretched_)
+            if (s.size() < largest) s.resize(largest);
     auto one = [this](size_t i, int worker) {
         const Task& t = tasks_[i];
         run(jobs_[t.job], t.y0, t.y1, stretched_[static_cast<size_t>(worker)]);
