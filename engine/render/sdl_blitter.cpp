@@ -15,14 +15,10 @@ Blitter::Blitter(SDL_Renderer* renderer, bool own_turns, bool own_stretch) : ren
     SDL_RendererInfo info{};
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_ && own_turns) turns_ = std::make_unique<Turns>(renderer_);
-    if (software_ && own_stretch) {
-        crew_ = std::make_unique<Crew>();
-        stretcher_ = std::make_unique<Stretcher>(renderer_, crew_.get());
-    }
+    if (software_ && own_stretch) stretcher_ = std::make_unique<Stretcher>(renderer_);
 }
 
 Blitter::~Blitter() {
-    stretcher_.reset();
     if (veil_) SDL_DestroyTexture(veil_);
 }
 

@@ -16,7 +16,6 @@
 
 #include "engine/core/math.h"
 #include "engine/render/sdl_blit.h"
-#include "engine/render/sdl_crew.h"
 #include "engine/render/sdl_stretch.h"
 #include "engine/render/sdl_turns.h"
 
@@ -65,7 +64,6 @@ private:
     Uint32 veil_colour_ = 0;
     int veil_w_ = 0;
     std::unique_ptr<Turns> turns_;
-    std::unique_ptr<Crew> crew_;  // helps with large stretches
     std::unique_ptr<Stretcher> stretcher_;
     std::vector<const Blit*> turning_;
 };

@@ -180,26 +180,20 @@ void Stretcher::sort_columns(Job& j) {
 }
 
 Stretcher::~Stretcher() {
-    for (Strips* s : {&argb_, &rgb_})
-        for (SDL_Texture* t : s->textures)
-            if (t) SDL_DestroyTexture(t);
+    if (argb_.texture) SDL_DestroyTexture(argb_.texture);
+    if (rgb_.texture) SDL_DestroyTexture(rgb_.texture);
 }
 
-// Kept strip `i` of `format`, at least w × h; all of a format grow together.
-SDL_Texture* Stretcher::strip(Uint32 format, size_t i, int w, int h) {
-    Strips& s = format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
-    if (s.w < w || s.h < h) {
-        for (SDL_Texture*& t : s.textures) {
-            if (t) SDL_DestroyTexture(t);
-            t = nullptr;
-        }
-        s.w = std::max(s.w, w);
-        s.h = std::max(s.h, h);
-    }
-    if (s.textures.size() <= i) s.textures.resize(i + 1, nullptr);
-    SDL_Texture*& t = s.textures[i];
-    if (!t) t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
-    return t;
+// The kept strip of `format`, at least w × h, grown as needed.
+SDL_Texture* Stretcher::strip(Uint32 format, int w, int h) {
+    Strip& s = format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
+    if (s.texture && s.w >= w && s.h >= h) return s.texture;
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.w = std::max(s.w, w);
+    s.h = std::max(s.h, h);
+    s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
+    if (!s.texture) s.w = s.h = 0;
+    return s.texture;
 }
 
 bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen) {
@@ -227,98 +221,68 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
-    // In strips: little memory, and each strip is still in the cache when SDL blends it. A
-    // large part has strips stretched ahead by the crew, one kept strip for each in flight.
+    // In strips: little memory, and each strip is still in the cache when SDL copies it.
     // An untinted see-through picture (a backdrop with a cut-out edge) is stretched into an
     // opaque strip: its columns of opaque pixels are copied from it without blending (SDL's
     // blend copies such a pixel as it stands, one at a time), columns with nothing showing are
     // skipped, and only the rest, copied into a see-through strip, is blended.
     const bool split = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255;
     const size_t count = static_cast<size_t>((part.h + kStripRows - 1) / kStripRows);
-    const bool shared = crew_ && crew_->helpers() > 0 && count > 1 && static_cast<long long>(part.w) * part.h >= shared_from_;
-    const size_t ring = shared ? std::min(count, crew_->helpers() + 1) : 1;
     const int strip_w = std::max(part.w, screen.x), strip_h = std::min(part.h, kStripRows);
     const Uint32 main_format = split ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : format;
-    for (size_t i = 0; i < ring; ++i) {
-        SDL_Texture* into = strip(main_format, i, strip_w, strip_h);
-        if (!into) return false;
-        SDL_SetTextureColorMod(into, r, g, b);
-        SDL_SetTextureAlphaMod(into, a);
-        SDL_SetTextureBlendMode(into, split ? SDL_BLENDMODE_NONE : blend);
-        if (!split) continue;
-        SDL_Texture* blended = strip(SDL_PIXELFORMAT_ARGB8888, i, strip_w, strip_h);
-        if (!blended) return false;
+    SDL_Texture* into = strip(main_format, strip_w, strip_h);
+    SDL_Texture* blended = split ? strip(SDL_PIXELFORMAT_ARGB8888, strip_w, strip_h) : nullptr;
+    if (!into || (split && !blended)) return false;
+    SDL_SetTextureColorMod(into, r, g, b);
+    SDL_SetTextureAlphaMod(into, a);
+    SDL_SetTextureBlendMode(into, split ? SDL_BLENDMODE_NONE : blend);
+    if (blended) {
         SDL_SetTextureColorMod(blended, 255, 255, 255);
         SDL_SetTextureAlphaMod(blended, 255);
         SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
     }
-    Strips& strips = split ? rgb_ : format == SDL_PIXELFORMAT_ARGB8888 ? argb_ : rgb_;
     void* in = nullptr;
     int in_pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
     const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
     const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
-    if (jobs_.size() < count) jobs_.resize(count);
-    // Locks strip i's kept textures for it to be written.
+    Job& j = job_;
+    // Locks the kept strips for strip i to be written.
     auto prepare = [&](size_t i) {
-        Job& j = jobs_[i];
         const int row = static_cast<int>(i) * kStripRows;
         j.rows = {part.x, part.y + row, part.w, std::min(kStripRows, part.h - row)};
         j.runs.clear();
         const SDL_Rect written{0, 0, part.w, j.rows.h};
-        if (SDL_LockTexture(strips.textures[i % ring], &written, &j.out, &j.out_pitch) != 0) return false;
-        return !split || SDL_LockTexture(argb_.textures[i % ring], &written, &j.blend_out, &j.blend_pitch) == 0;
+        if (SDL_LockTexture(into, &written, &j.out, &j.out_pitch) != 0) return false;
+        return !split || SDL_LockTexture(blended, &written, &j.blend_out, &j.blend_pitch) == 0;
     };
-    auto stretch = [&](size_t i) {
-        Job& j = jobs_[i];
+    auto stretch = [&] {
         if (!stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, j.rows, fx, fy, j.out, j.out_pitch)) return false;
         if (split) sort_columns(j);
         return true;
     };
-    auto show = [&](size_t i, bool ok) {
-        const Job& j = jobs_[i];
-        SDL_UnlockTexture(strips.textures[i % ring]);
-        if (split) SDL_UnlockTexture(argb_.textures[i % ring]);
+    auto show = [&](bool ok) {
+        SDL_UnlockTexture(into);
+        if (blended) SDL_UnlockTexture(blended);
         if (!ok) return false;
         const int y = y0 + j.rows.y - part.y;
         if (!split) {
             const SDL_Rect written{0, 0, part.w, j.rows.h}, at{x0, y, part.w, j.rows.h};
-            return SDL_RenderCopy(renderer_, strips.textures[i % ring], &written, &at) == 0;
+            return SDL_RenderCopy(renderer_, into, &written, &at) == 0;
         }
         for (const Run& run : j.runs) {
             if (run.kind == Run::Clear) continue;
             const SDL_Rect written{run.x0, 0, run.x1 - run.x0, j.rows.h}, at{x0 + run.x0, y, run.x1 - run.x0, j.rows.h};
-            SDL_Texture* t = run.kind == Run::Opaque ? strips.textures[i % ring] : argb_.textures[i % ring];
+            SDL_Texture* t = run.kind == Run::Opaque ? into : blended;
             if (SDL_RenderCopy(renderer_, t, &written, &at) != 0) return false;
         }
         return true;
     };
     bool drawn = false;
-    if (!shared) {
-        for (size_t i = 0; i < count; ++i) {
-            const bool ok = prepare(i) && stretch(i);
-            if (!show(i, ok)) break;
-            drawn = true;
-        }
-        SDL_UnlockTexture(texture);
-        return drawn;
-    }
-    crew_->begin(count, stretch);
-    auto post = [&](size_t i) {
-        if (prepare(i)) crew_->post(i);
-    };
-    for (size_t i = 0; i < ring; ++i) post(i);
-    size_t i = 0;
-    for (; i < count; ++i) {
-        if (!show(i, crew_->finish(i))) break;
+    for (size_t i = 0; i < count; ++i) {
+        const bool ok = prepare(i) && stretch();
+        if (!show(ok)) break;
         drawn = true;
-        if (i + ring < count) post(i + ring);
-    }
-    // Strips still in the crew's hands (a copy that failed) are waited for before the
-    // picture is let go.
-    for (++i; i < count; ++i) {
-        crew_->finish(i);
-        show(i, false);
     }
     SDL_UnlockTexture(texture);
     return drawn;

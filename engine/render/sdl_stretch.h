@@ -4,17 +4,14 @@
 // allocated, cleared and stretched every frame, and a mirrored one is stretched whole before
 // it is mirrored. Here the same pixels (SDL's bilinear arithmetic, as its SSE2 path does
 // it) are worked out only for the part on the screen, a strip at a time into a kept strip
-// the screen's width, which SDL then copies unstretched with the draw's tint and blending.
-// A large part is stretched by a few helper threads, strips ahead of the one SDL copies, so
-// the main thread mostly blends; each strip's bytes are the same whoever stretches it.
+// the screen's width, which SDL then copies unstretched with the draw's tint and blending;
+// an untinted see-through picture's opaque columns are copied without blending.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "engine/render/sdl_crew.h"
 
 namespace engine::sdl {
 
@@ -29,10 +26,7 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
 // Draws stretched and mirror-only pictures through stretch_part on a software renderer.
 class Stretcher {
 public:
-    // `crew` (if any) stretches strips ahead in draws of at least `shared_from` pixels on the screen.
-    static constexpr int kSharedFrom = 256 * 1024;
-    explicit Stretcher(SDL_Renderer* renderer, Crew* crew = nullptr, int shared_from = kSharedFrom)
-        : renderer_(renderer), crew_(crew), shared_from_(shared_from) {}
+    explicit Stretcher(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~Stretcher();
     Stretcher(const Stretcher&) = delete;
     Stretcher& operator=(const Stretcher&) = delete;
@@ -46,18 +40,18 @@ public:
     bool copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen);
 
 private:
-    // Kept strips of one format, each at least w × h.
-    struct Strips {
-        std::vector<SDL_Texture*> textures;
+    // A kept strip of one format, grown as needed.
+    struct Strip {
+        SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
     };
-    SDL_Texture* strip(Uint32 format, size_t i, int w, int h);
+    SDL_Texture* strip(Uint32 format, int w, int h);
     // A strip's columns, by what copying them takes.
     struct Run {
         int x0, x1;
         enum Kind { Opaque, Clear, Blended } kind;
     };
-    // One strip of a draw: its rows of the drawn part and where they are written.
+    // A strip of a draw: its rows of the drawn part and where they are written.
     struct Job {
         SDL_Rect rows{};
         void* out = nullptr;
@@ -69,11 +63,9 @@ private:
     static void sort_columns(Job& j);
 
     SDL_Renderer* renderer_;
-    Strips argb_;  // for see-through pictures
-    Strips rgb_;   // and for opaque ones
-    Crew* crew_;
-    std::vector<Job> jobs_;
-    int shared_from_;
+    Strip argb_;  // for see-through pictures
+    Strip rgb_;   // for opaque ones, and the opaque columns of see-through ones
+    Job job_;
 };
 
 }  // namespace engine::sdl

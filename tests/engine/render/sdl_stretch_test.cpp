@@ -6,12 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "engine/render/sdl_blitter.h"
-#include "engine/render/sdl_crew.h"
 #include "engine/render/sdl_stretch.h"
 
 using namespace engine;
@@ -192,91 +190,6 @@ TEST_F(StretchBlitTest, StretchedDrawsMatchSdlsPath) {
         auto t = texture(c.tw, c.th, c.opaque, true);
         draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
         expect_same(c.what);
-    }
-}
-
-// Large stretches shared with helper threads land as the main thread alone draws them, byte
-// for byte, however the strips fall to the threads.
-TEST(StretchTest, StretchesSharedWithHelpersMatchTheMainThreadsOwn) {
-    constexpr int kW = 640, kH = 360;
-    Crew crew(3);
-    SDL_Surface* frames[2] = {};
-    SDL_Renderer* renderers[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        frames[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_TRUE(frames[i]);
-        renderers[i] = SDL_CreateSoftwareRenderer(frames[i]);
-        ASSERT_TRUE(renderers[i]) << SDL_GetError();
-        SDL_SetRenderDrawColor(renderers[i], 40, 90, 30, 255);
-        SDL_RenderClear(renderers[i]);
-    }
-    {
-        Stretcher shared(renderers[0], &crew, 1), alone(renderers[1]);
-        struct Case {
-            int tw, th;
-            bool opaque, patchy;
-            SDL_FRect dst;
-            int flip;
-            SDL_Color tint;
-        };
-        const Case cases[] = {
-            {300, 170, false, false, {-21.7f, -13.4f, 700.f, 397.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},
-            {500, 300, true, false, {10.f, -40.f, 420.f, 390.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},
-            {200, 90, false, false, {-60.f, 30.f, 713.f, 301.f}, SDL_FLIP_HORIZONTAL, {200, 120, 255, 160}},
-            {90, 300, true, false, {100.f, 0.f, 150.f, 360.f}, SDL_FLIP_VERTICAL, {255, 255, 255, 128}},
-            {64, 48, false, false, {0.f, 200.f, 640.f, 65.f}, SDL_FLIP_NONE, {255, 255, 255, 255}},  // two strips, the second of one row
-            {300, 170, false, true, {-31.f, -20.f, 730.f, 410.f}, SDL_FLIP_HORIZONTAL, {255, 255, 255, 255}},
-        };
-        for (const Case& c : cases) {
-            std::vector<Uint32> px = picture(c.tw, c.th, c.opaque, c.patchy);
-            SDL_Texture* t[2];
-            for (int i = 0; i < 2; ++i) {
-                t[i] = SDL_CreateTexture(renderers[i], c.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, c.tw, c.th);
-                ASSERT_TRUE(t[i]);
-                SDL_UpdateTexture(t[i], nullptr, px.data(), c.tw * 4);
-                SDL_SetTextureBlendMode(t[i], c.opaque && c.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t[i], SDL_ScaleModeLinear);
-                SDL_SetTextureColorMod(t[i], c.tint.r, c.tint.g, c.tint.b);
-                SDL_SetTextureAlphaMod(t[i], c.tint.a);
-            }
-            ASSERT_TRUE(shared.copy(t[0], nullptr, c.dst, c.flip, {kW, kH}));
-            ASSERT_TRUE(alone.copy(t[1], nullptr, c.dst, c.flip, {kW, kH}));
-            for (int i = 0; i < 2; ++i) {
-                SDL_RenderFlush(renderers[i]);
-                SDL_DestroyTexture(t[i]);
-            }
-            for (int y = 0; y < kH; ++y)
-                ASSERT_EQ(std::memcmp(static_cast<const Uint8*>(frames[0]->pixels) + static_cast<size_t>(y) * frames[0]->pitch,
-                                      static_cast<const Uint8*>(frames[1]->pixels) + static_cast<size_t>(y) * frames[1]->pitch,
-                                      static_cast<size_t>(kW) * 4),
-                          0)
-                    << c.tw << "x" << c.th << " to " << c.dst.w << "x" << c.dst.h << ", row " << y;
-        }
-    }
-    for (int i = 0; i < 2; ++i) {
-        SDL_DestroyRenderer(renderers[i]);
-        SDL_FreeSurface(frames[i]);
-    }
-}
-
-// Each posted job runs once, on some thread, and is finished with its result; one never
-// posted is not run.
-TEST(StretchTest, CrewRunsEachPostedJobOnce) {
-    for (int helpers : {0, 1, 3}) {
-        Crew crew(helpers);
-        EXPECT_EQ(crew.helpers(), static_cast<size_t>(helpers));
-        for (int task = 0; task < 20; ++task) {
-            constexpr size_t kJobs = 9;
-            std::atomic<int> runs[kJobs] = {};
-            crew.begin(kJobs, [&](size_t i) {
-                runs[i]++;
-                return i % 3 != 1;
-            });
-            for (size_t i = 0; i + 1 < kJobs; ++i) crew.post(i);
-            for (size_t i = 0; i < kJobs; ++i) EXPECT_EQ(crew.finish(i), i + 1 < kJobs && i % 3 != 1) << helpers << " helpers, job " << i;
-            for (size_t i = 0; i < kJobs; ++i) EXPECT_EQ(runs[i].load(), i + 1 < kJobs ? 1 : 0) << helpers << " helpers, job " << i;
-        }
     }
 }
 
