@@ -159,14 +159,40 @@ void Stretcher::sort_columns(Job& j) {
     constexpr int kTile = 32;
     const int w = j.rows.w, h = j.rows.h;
     auto row = [](void* at, int pitch, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + static_cast<size_t>(y) * pitch); };
-    for (int x = 0; x < w; x += kTile) {
-        const int end = std::min(w, x + kTile);
-        Uint32 all = ~0u, any = 0;
-        for (int y = 0; y < h; ++y) {
-            const Uint32* p = row(j.out, j.out_pitch, y);
-            for (int c = x; c < end; ++c) all &= p[c], any |= p[c];
+    // Each tile's pixels and-ed and or-ed together, a row at a time (the strip is read in order).
+    const size_t tiles = static_cast<size_t>((w + kTile - 1) / kTile);
+    thread_local std::vector<Uint32> all, any;
+    all.assign(tiles, ~0u);
+    any.assign(tiles, 0u);
+    const int whole = w / kTile * kTile;  // the columns in whole tiles
+    for (int y = 0; y < h; ++y) {
+        const Uint32* p = row(j.out, j.out_pitch, y);
+#if defined(__SSE2__)
+        for (int x = 0; x < whole; x += kTile) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)), o = a;
+            for (int c = 4; c < kTile; c += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + c));
+                a = _mm_and_si128(a, v);
+                o = _mm_or_si128(o, v);
+            }
+            a = _mm_and_si128(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)));
+            a = _mm_and_si128(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 3, 0, 1)));
+            o = _mm_or_si128(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(1, 0, 3, 2)));
+            o = _mm_or_si128(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(2, 3, 0, 1)));
+            all[static_cast<size_t>(x / kTile)] &= static_cast<Uint32>(_mm_cvtsi128_si32(a));
+            any[static_cast<size_t>(x / kTile)] |= static_cast<Uint32>(_mm_cvtsi128_si32(o));
         }
-        const Run::Kind kind = (all >> 24) == 255 ? Run::Opaque : (any >> 24) == 0 ? Run::Clear : Run::Blended;
+        for (int x = whole; x < w; ++x) {
+#else
+        for (int x = 0; x < w; ++x) {
+#endif
+            all[static_cast<size_t>(x / kTile)] &= p[x];
+            any[static_cast<size_t>(x / kTile)] |= p[x];
+        }
+    }
+    for (size_t t = 0; t < tiles; ++t) {
+        const int x = static_cast<int>(t) * kTile, end = std::min(w, x + kTile);
+        const Run::Kind kind = (all[t] >> 24) == 255 ? Run::Opaque : (any[t] >> 24) == 0 ? Run::Clear : Run::Blended;
         if (!j.runs.empty() && j.runs.back().kind == kind)
             j.runs.back().x1 = end;
         else
