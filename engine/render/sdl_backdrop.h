@@ -27,6 +27,11 @@ public:
     // does not remake the picture twice a beat. One that rested longer, or never, is kept
     // after its still frames once it stops (a limb of a story that freezes).
     static constexpr unsigned kRestlessFrames = 120;
+    // A draw that has not been still for this many frames on end (a pulsing sun) is left out
+    // of the picture, drawn after it each frame, when nothing kept above it reaches where it
+    // has been since; the still draws above it are kept. One left out that has rested
+    // kRestlessFrames, clear of those left out beneath it, is put back in.
+    static constexpr unsigned kMovingFrames = 60;
 
     struct Plan {
         size_t compose = 0;  // > 0: first bring the picture up to the first `compose` draws,
@@ -36,7 +41,7 @@ public:
         // When not empty, only this part of the picture is put back from the copy (or cleared,
         // with compose_from 0) and drawn again; the rest already holds the first `compose` draws.
         SDL_Rect within{};
-        size_t kept = 0;  // the picture stands for the first `kept` draws (0: no picture)
+        size_t kept = 0;  // the picture stands for the first `kept` draws but those left out (0: no picture)
     };
 
     // This frame's draws, bottom first, on a frame of `screen` pixels. `reset`: the picture
@@ -52,6 +57,10 @@ public:
     void released(const std::vector<SDL_Texture*>& textures);
     // Whether the picture holds a draw of one of these textures.
     bool holds_any(const std::vector<SDL_Texture*>& textures) const;
+    // The draws beneath `kept` the picture leaves out, bottom first: drawn after it, in this
+    // order, they reach nothing it holds above them.
+    const std::vector<size_t>& left_out() const { return left_out_; }
+    bool is_left_out(size_t i) const { return i < tracks_.size() && tracks_[i].left_out; }
 
 private:
     struct Track {
@@ -60,7 +69,12 @@ private:
         unsigned restless_for = 0;            // frames it is left out after each move from a short rest
         unsigned moved_at = 0;                // frame of its last move from a rest (0: none)
         unsigned restless_until = 0;          // frame before which it is not kept
+        unsigned moving_for = 0;              // frames since it was last still kStillFrames
+        bool left_out = false;                // beneath kept_, not in the picture
+        SDL_Rect area{};                      // left out: where it has been since
     };
+    bool clear_of_left_out(const SDL_Rect& r, size_t below) const;
+    void leave_in(size_t from);
     SDL_Rect undo_within(size_t from, SDL_Point screen) const;
 
     std::vector<Blit> last_;
@@ -69,6 +83,7 @@ private:
     size_t kept_ = 0;
     size_t base_ = 0;  // draws the copy of the picture holds (0: none)
     size_t released_from_ = SIZE_MAX;  // the first draw it holds whose texture was released
+    std::vector<size_t> left_out_;     // sorted, each beneath kept_
 };
 
 // The pixels a draw may change (its rectangle, turned, and a margin for SDL's rounding),

@@ -127,7 +127,7 @@ public:
         }
         SDL_RenderPresent(renderer_);
         have_frame_ = true;
-        if (backdrop_log_) log_frame(started, kept);
+        if (backdrop_log_) log_frame(started, kept > 0 ? kept - backdrop_.left_out().size() : 0);
         warm_.after_frame(world, list_, sprites_, screen_);
         sprites_.end_frame();
         texts_.end_frame();
@@ -349,7 +349,7 @@ private:
                 }
                 for (size_t i = plan.compose_from; i < plan.compose; ++i) {
                     SDL_Rect t = sdl::touched(draws_.blits()[i], screen);
-                    if (SDL_HasIntersection(&t, &plan.within)) send(i, i + 1);
+                    if (!backdrop_.is_left_out(i) && SDL_HasIntersection(&t, &plan.within)) send(i, i + 1);
                 }
                 SDL_RenderSetClipRect(renderer_, nullptr);
             } else {
@@ -357,25 +357,52 @@ private:
                     SDL_RenderCopy(renderer_, backdrop_copy_, nullptr, nullptr);
                 else if (plan.compose_from == 0)
                     SDL_RenderClear(renderer_);
-                send(plan.compose_from, plan.compose);
+                send_held(plan.compose_from, plan.compose);
             }
             SDL_SetRenderTarget(renderer_, target_);
             if (backdrop_log_) {
                 double ms = ms_since(t0);
                 ++composes_;
                 compose_ms_ += ms;
-                std::fprintf(stderr, "BACKDROP: frame %ld, %zu draws: composed %zu..%zu%s in %.2f ms, kept %zu\n", backdrop_frames_,
+                std::fprintf(stderr, "BACKDROP: frame %ld, %zu draws: composed %zu..%zu%s in %.2f ms, kept %zu%s\n", backdrop_frames_,
                              draws_.blits().size(), plan.compose_from, plan.compose,
                              reset ? " (reset)"
                              : plan.from_copy ? (SDL_RectEmpty(&plan.within) ? " (from the copy)" : " (in part, from the copy)")
                              : !SDL_RectEmpty(&plan.within) ? " (in part)"
                                                             : "",
-                             ms, plan.kept);
+                             ms, plan.kept, left_out_text().c_str());
             }
         }
         if (plan.kept == 0) return 0;
         SDL_RenderCopy(renderer_, backdrop_picture_, nullptr, nullptr);
+        // Those it leaves out reach nothing it holds above them; next ones go together.
+        const std::vector<size_t>& left = backdrop_.left_out();
+        for (size_t a = 0, b = 0; a < left.size(); a = b) {
+            for (b = a + 1; b < left.size() && left[b] == left[b - 1] + 1;) ++b;
+            send(left[a], left[b - 1] + 1);
+        }
         return plan.kept;
+    }
+
+    // The draws from `first` to `last` the backdrop holds (all but those it leaves out).
+    void send_held(size_t first, size_t last) {
+        while (first < last) {
+            size_t end = first;
+            while (end < last && !backdrop_.is_left_out(end)) ++end;
+            if (end > first) send(first, end);
+            first = end + 1;
+        }
+    }
+
+    // The draws the picture leaves out, for the log.
+    std::string left_out_text() const {
+        std::string s;
+        for (size_t i : backdrop_.left_out()) {
+            SDL_Rect r = sdl::touched(draws_.blits()[i], {static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
+            s += (s.empty() ? " but " : ", ") + std::to_string(i) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                 std::to_string(r.w) + "x" + std::to_string(r.h);
+        }
+        return s;
     }
 
     static double ms_since(Uint64 t0) {

@@ -307,3 +307,55 @@ TEST(Backdrop, HoldsOnlyTheTexturesOfTheDrawsItKeeps) {
 }
 
 }  // namespace
+
+// A sun low in the order pulsing every frame: once it has moved a while, the still draws
+// above it are kept and it is left out, with those reaching it and those reaching them; it
+// growing into a kept one lets go of that one; resting a while, it is kept again.
+TEST(Backdrop, ADrawMovingBeneathStillOnesIsLeftOutWhenNoneKeptReachIt) {
+    std::vector<Blit> v(6);
+    v[0].dst = {0, 0, 1000, 100};  // ground under all
+    v[1].dst = {100, 0, 10, 10};   // the sun
+    v[2].dst = {300, 0, 10, 10};   // beside it
+    v[3].dst = {98, 8, 10, 10};    // a cloud over the sun
+    v[4].dst = {98, 20, 10, 10};   // over the cloud, clear of the sun
+    v[5].dst = {500, 0, 10, 10};   // beside it
+    auto sun = [&](float w) {
+        v[1].dst.w = w;
+        return v;
+    };
+    using Left = std::vector<size_t>;
+    Backdrop b;
+    Backdrop::Plan p;
+    unsigned f = 0;
+    for (; f + 1 < Backdrop::kMovingFrames; ++f) p = b.plan(sun(10.0f + static_cast<float>(f % 3)), false, kScreen);
+    EXPECT_EQ(p.kept, 1u);
+    p = b.plan(sun(10.0f + static_cast<float>(f++ % 3)), false, kScreen);
+    EXPECT_EQ(p.compose_from, 1u);
+    EXPECT_EQ(p.compose, 6u);
+    EXPECT_EQ(p.kept, 6u);
+    EXPECT_EQ(b.left_out(), (Left{1, 3, 4}));
+    for (int i = 0; i < 30; ++i, ++f) p = b.plan(sun(10.0f + static_cast<float>(f % 3)), false, kScreen);
+    EXPECT_EQ(p.compose, 0u);
+    EXPECT_EQ(p.kept, 6u);
+
+    // It grows into the draw beside it: the picture is drawn again where that one and those
+    // above it were, and then holds those still clear of the sun.
+    p = b.plan(sun(205), false, kScreen);
+    EXPECT_EQ(p.kept, 2u);
+    EXPECT_EQ(p.within.x, 297);
+    EXPECT_EQ(b.left_out(), (Left{1}));
+    p = b.plan(sun(206), false, kScreen);
+    EXPECT_EQ(p.kept, 6u);
+    EXPECT_EQ(b.left_out(), (Left{1, 2, 3, 4}));
+
+    // It rests: kept again, and all above it with it.
+    for (unsigned i = 0; i < Backdrop::kRestlessFrames + Backdrop::kStillFrames; ++i) p = b.plan(sun(206), false, kScreen);
+    EXPECT_EQ(p.kept, 6u);
+    EXPECT_TRUE(b.left_out().empty());
+
+    // Particles above it end what is kept there, as they do beneath.
+    v[4].particles = true;
+    for (unsigned i = 0; i < Backdrop::kMovingFrames + 5; ++i) p = b.plan(sun(10.0f + static_cast<float>(i % 3)), false, kScreen);
+    EXPECT_EQ(p.kept, 3u);
+    EXPECT_EQ(b.left_out(), (Left{1}));
+}

@@ -670,4 +670,61 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
     SDL_DestroyWindow(plain_window);
 }
 
+// A sun low in the order pulsing every frame: the still draws above it beside it are kept
+// and the sun drawn after them, those reaching it drawn every frame in order; it growing into
+// a kept one, resting and pulsing again change no pixel either.
+TEST_F(SdlRendererTest, ADrawLeftOutBeneathKeptOnesChangesNoPixel) {
+    SDL_Window* plain_window = SDL_CreateWindow("plain", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(plain_window, nullptr);
+    {
+        std::unique_ptr<Renderer> plain = make_sdl_renderer(plain_window, {.keep_backdrop = false});
+        plain->use_assets(*assets_);
+        write_svg("sprites/sun.svg", 100, 100, R"(<circle cx="50" cy="50" r="45" fill="#ffcc00" fill-opacity="0.8"/>)");
+        World w;
+        camera(w);
+        SpriteRenderer& ground = sprite_at(w, "red.svg", {0, -3});
+        ground.transform().set_local_scale({20, 3, 1});
+        SpriteRenderer& sun = sprite_at(w, "sun.svg", {-5, 2}, 1);
+        SpriteRenderer& beside = sprite_at(w, "halves.svg", {-1, 2}, 2);  // grown into later
+        beside.tint.a = 0.7f;
+        sprite_at(w, "halves.svg", {4, 1}, 2).transform().set_euler_angles({0, 0, 30});
+        SpriteRenderer& cloud = sprite_at(w, "red.svg", {-5.3f, 2.2f}, 3);  // over the sun
+        cloud.tint.a = 0.5f;
+        sprite_at(w, "halves.svg", {-6, 2.8f}, 4).tint.a = 0.6f;  // over the cloud only
+        sprite_at(w, "red.svg", {2, -1}, 5);
+
+        int frame = 0;
+        auto pulse = [&](float size) { sun.transform().set_local_scale({size, size, 1}); };
+        struct Step {
+            const char* what;
+            std::function<void(int frame)> change;
+            int frames;
+        };
+        std::vector<Step> steps = {
+            {"the sun pulses", [&](int f) { pulse(1.0f + 0.05f * static_cast<float>(f % 7)); },
+             static_cast<int>(sdl::Backdrop::kMovingFrames + 30)},
+            {"the sun grows into kept draws", [&](int f) { pulse(1.3f + 0.25f * static_cast<float>(f)); }, 30},
+            {"the sun rests", [&](int) {}, static_cast<int>(sdl::Backdrop::kRestlessFrames + 10)},
+            {"the sun pulses again", [&](int f) { pulse(1.0f + 0.05f * static_cast<float>(f % 5)); },
+             static_cast<int>(sdl::Backdrop::kMovingFrames + 20)},
+        };
+        for (const Step& step : steps)
+            for (int f = 0; f < step.frames; ++f, ++frame) {
+                step.change(f);
+                renderer_->render(w, {kW, kH});
+                plain->render(w, {kW, kH});
+                if (f % 4 != 0 && f + 20 < step.frames) continue;  // each of the last frames, where it changes course
+                ASSERT_TRUE(renderer_->capture_png(dir_ / "kept.png", {kW, kH}));
+                ASSERT_TRUE(plain->capture_png(dir_ / "drawn.png", {kW, kH}));
+                Picture kept(dir_ / "kept.png"), drawn(dir_ / "drawn.png");
+                ASSERT_TRUE(kept.ok() && drawn.ok());
+                int differ = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) differ += kept.at(x, y) == drawn.at(x, y) ? 0 : 1;
+                ASSERT_EQ(differ, 0) << step.what << ", frame " << f;
+            }
+    }
+    SDL_DestroyWindow(plain_window);
+}
+
 }  // namespace
