@@ -119,13 +119,15 @@ Backdrop::Plan Backdrop::plan(const std::vector<Blit>& draws, bool reset, SDL_Po
     Plan p;
     // The picture holds the draws beneath the first that changed or was released, of those it
     // holds, or that reaches where one left out beneath it has been; one left out that is now
-    // particles, or has come to rest clear of those left out beneath, is put back in there.
+    // particles, or has come to rest (as a draw is kept) clear of those left out beneath, is
+    // put back in there.
     size_t held = 0;
     while (held < kept_ && held < draws.size() && held < released_from_) {
         Track& t = tracks_[held];
         SDL_Rect r = touched(draws[held], screen);
         if (t.left_out) {
-            if (draws[held].particles || (t.own_same_for >= kRestlessFrames && clear_of_left_out(r, held))) break;
+            bool still = t.own_same_for >= kStillFrames && frame_ >= t.restless_until;
+            if (draws[held].particles || (still && clear_of_left_out(r, held))) break;
             t.area = unite(t.area, r);
         } else if (!same_pixels(draws[held], last_[held]) || !clear_of_left_out(r, held)) {
             break;

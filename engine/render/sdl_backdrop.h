@@ -29,8 +29,8 @@ public:
     static constexpr unsigned kRestlessFrames = 120;
     // A draw that has not been still for this many frames on end (a pulsing sun) is left out
     // of the picture, drawn after it each frame, when nothing kept above it reaches where it
-    // has been since; the still draws above it are kept. One left out that has rested
-    // kRestlessFrames, clear of those left out beneath it, is put back in.
+    // has been since; the still draws above it are kept. One left out that comes to rest,
+    // clear of those left out beneath it, is put back in.
     static constexpr unsigned kMovingFrames = 60;
 
     struct Plan {
