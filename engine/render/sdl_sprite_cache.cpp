@@ -294,9 +294,15 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     fit_to_bound(width, height);
     auto side = [&](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, max_side_); };
     Key exact{path, false, side(width), side(height)};
-    if (background_ && width * height > screen_area_ && screen_area_ > 0) keep_small(path, source, aspect, sprite.size.x >= sprite.size.y, user);
-    if (const SpritePicture* p = find(exact)) return p;
+    const bool keeps_small = background_ && width * height > screen_area_ && screen_area_ > 0;
+    if (const SpritePicture* p = find(exact)) {
+        if (keeps_small) keep_small(path, source, aspect, sprite.size.x >= sprite.size.y, user);
+        return p;
+    }
+    // Before the small whole picture is asked for: under a curtain a sprite first seen is one
+    // with nothing made or queued, and its quarter-size stand-in serves.
     if (const SpritePicture* p = nullptr; background_ && stand_in(exact, source, aspect, user, p)) return p;
+    if (keeps_small) keep_small(path, source, aspect, sprite.size.x >= sprite.size.y, user);
     // Being made for this frame (another object draws the sprite at this size, a mirrored
     // copy beside it): this draw waits for the same picture, and makes no step of its own.
     if (auto it = pending_.find(exact); it != pending_.end() && it->second.priority == RasterPriority::Frame)

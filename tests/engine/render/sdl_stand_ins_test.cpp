@@ -149,6 +149,8 @@ TEST_F(StandInsTest, OnlyTheCoveredFrameDiffersAndByNoMoreThanTheCurtainLetsThro
 
 // With the workers held: the stand-in is made for the frame, the exact picture waits in the
 // queue; covered frames keep the stand-in, the first frame not covered waits for the exact one.
+// The same for a sprite larger than the screen (a start screen's backdrop), which also keeps a
+// small whole picture of itself once it has its exact one.
 TEST(StandIns, AStandInServesWhileCoveredAndTheExactPictureIsWaitedForAfter) {
     if (SDL_GetCPUCount() < 2) GTEST_SKIP() << "one core: no rasteriser threads";
     const auto dir = std::filesystem::temp_directory_path() / ("foresight-stand-in-cache-" + std::to_string(::getpid()));
@@ -157,8 +159,10 @@ TEST(StandIns, AStandInServesWhileCoveredAndTheExactPictureIsWaitedForAfter) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    {
+    for (const bool larger_than_screen : {false, true}) {
+        SCOPED_TRACE(larger_than_screen ? "a sprite larger than the screen" : "a sprite smaller than the screen");
         sdl::SpriteCache cache(renderer, 2), plain(renderer, 0);
+        if (larger_than_screen) cache.set_screen(320, 180);
         cache.set_assets(&assets);
         plain.set_assets(&assets);
         cache.set_background(true);
@@ -191,7 +195,7 @@ TEST(StandIns, AStandInServesWhileCoveredAndTheExactPictureIsWaitedForAfter) {
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->width, 400);
         EXPECT_EQ(p->height, 300);
-        EXPECT_EQ(cache.pending(), 0u);
+        EXPECT_EQ(cache.pending(), larger_than_screen ? 1u : 0u) << "only the small whole picture, queued";
         EXPECT_EQ(pixels(p), pixels(plain.get(s, 400, 300, nullptr)));
         cache.pause_workers(false);
     }
