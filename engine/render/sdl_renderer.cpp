@@ -215,7 +215,6 @@ private:
         }
     }
 
-    // With an off-screen picture, the last frame is read back from it when first asked for.
     // The part of a window of `w` × `h` pixels the game shows (framed_view), in pixels.
     static SDL_Rect shown_part(int w, int h) {
         FramedView view = framed_view({static_cast<float>(w), static_cast<float>(h)});
@@ -232,6 +231,7 @@ private:
         SDL_RenderCopy(renderer_, target_, nullptr, barred ? &shown : nullptr);
     }
 
+    // With an off-screen picture, the last frame is read back from it when first asked for.
     void keep_target_frame() {
         if (!target_) return;
         SDL_SetRenderTarget(renderer_, target_);

@@ -381,7 +381,10 @@ Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
             into = &e;
     }
     if (!into) into = entries_.emplace_back(std::make_unique<Entry>()).get();
+    Job job;
     auto drop = [&] {
+        SDL_FreeSurface(job.from);  // either may be null
+        SDL_FreeSurface(job.to);
         if (into->turned.texture) SDL_DestroyTexture(into->turned.texture);
         std::erase_if(entries_, [&](const auto& e) { return e.get() == into; });
         return nullptr;
@@ -397,7 +400,6 @@ Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
         if (!into->turned.texture) return drop();
         SDL_SetTextureBlendMode(into->turned.texture, SDL_BLENDMODE_BLEND);
     }
-    Job job;
     job.into = into;
     job.plan = plan;
     job.w = final.w;
@@ -419,17 +421,9 @@ Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
         // copy's pixels are the worker's own, given when it runs.
         job.from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(job.in), w, h, 32, job.in_pitch, format);
         job.to = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, final.w, final.h, 32, final.w * 4, format);
-        if (!job.from || !job.to) {
-            if (job.from) SDL_FreeSurface(job.from);
-            if (job.to) SDL_FreeSurface(job.to);
-            return drop();
-        }
+        if (!job.from || !job.to) return drop();
     }
-    if (SDL_LockTexture(into->turned.texture, nullptr, &job.out, &job.out_pitch) != 0) {
-        if (job.from) SDL_FreeSurface(job.from);
-        if (job.to) SDL_FreeSurface(job.to);
-        return drop();
-    }
+    if (SDL_LockTexture(into->turned.texture, nullptr, &job.out, &job.out_pitch) != 0) return drop();
     into->job = static_cast<int>(jobs_.size());
     jobs_.push_back(job);
     into->source = b.texture;
