@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_backdrop.h"
 #include "engine/render/sdl_blitter.h"
+#include "engine/render/sdl_clock.h"
 #include "engine/render/sdl_draw_list.h"
 #include "engine/render/sdl_draws.h"
 #include "engine/render/sdl_sprite_cache.h"
@@ -361,7 +362,7 @@ private:
             }
             SDL_SetRenderTarget(renderer_, target_);
             if (backdrop_log_) {
-                double ms = ms_since(t0);
+                double ms = sdl::ms_since(t0);
                 ++composes_;
                 compose_ms_ += ms;
                 std::fprintf(stderr, "BACKDROP: frame %ld, %zu draws: composed %zu..%zu%s in %.2f ms, kept %zu%s\n", backdrop_frames_,
@@ -405,14 +406,10 @@ private:
         return s;
     }
 
-    static double ms_since(Uint64 t0) {
-        return static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000 / static_cast<double>(SDL_GetPerformanceFrequency());
-    }
-
     void log_frame(Uint64 started, size_t kept) {
         kept_sum_ += static_cast<long>(kept);
         draws_sum_ += static_cast<long>(draws_.blits().size());
-        if (double ms = ms_since(started); ms > slow_ms_)
+        if (double ms = sdl::ms_since(started); ms > slow_ms_)
             std::fprintf(stderr, "BACKDROP: frame %ld drawn in %.2f ms, %zu draws, %zu kept\n", backdrop_frames_, ms,
                          draws_.blits().size(), kept);
     }

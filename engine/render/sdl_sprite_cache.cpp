@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/visual.h"
 #include "engine/io/assets.h"
+#include "engine/render/sdl_clock.h"
 #include "engine/render/sdl_large_blocks.h"
 #include "engine/render/sdl_raster_pool.h"
 
@@ -146,7 +147,6 @@ double waits_said_from() {
     }();
     return ms;
 }
-double ms_since(Uint64 start) { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
 // What get_part gives for a part asked for while gathering, not made yet.
 const SpritePicture kPending = [] {
