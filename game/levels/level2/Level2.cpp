@@ -1,5 +1,8 @@
 #include "game/levels/level2/Level2.h"
 
+#include <algorithm>
+
+#include "engine/render/render.h"
 #include "game/level_play/Manager_Canvas.h"
 #include "game/levels/standard_mover.h"
 
@@ -20,6 +23,24 @@ void Level2::Set_Quest_Unit(int index) {
     isMove_1 = true;
     anim_S1->set_trigger("1");
     anim_S2->set_trigger("1");
+    skip_walk_in_beyond_screen();
+}
+
+// The pair is placed beyond the widest screen's edge, so on a narrower one they would walk
+// unseen for seconds. Play that unseen stretch at once: they start as far beyond this screen's
+// edge, and their clips (with the camera's mark, which backs off as fast as they come) jump
+// ahead by the same time, so every later moment is as it would have been.
+void Level2::skip_walk_in_beyond_screen() {
+    const engine::Camera* cam = anim_Camera->game_object().get_component<engine::Camera>();
+    if (!cam || speed_Move <= 0) return;
+    constexpr float kWidest = 21.0f / 9;
+    const float aspect = std::clamp(cam->aspect(), 4.0f / 3, kWidest);
+    const float unseen = cam->orthographic_size * (kWidest - aspect);  // half-width difference
+    if (unseen <= 0) return;
+    engine::Vec3 at = couple->world_position();
+    couple->set_world_position({at.x + unseen, at.y, at.z});
+    anim_S1->advance(unseen / speed_Move);
+    anim_S2->advance(unseen / speed_Move);
 }
 
 void Level2::update() {

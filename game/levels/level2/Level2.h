@@ -62,6 +62,7 @@ public:
     static void describe_type();
 
 private:
+    void skip_walk_in_beyond_screen();
     void Delay_Heart();
     void Set_S3_ChiTro();
     void Delay_Set_ChiTro();

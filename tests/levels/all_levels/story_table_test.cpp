@@ -29,7 +29,7 @@ void PrintTo(const Story& s, std::ostream* os) { *os << "Level" << s.level; }
 // One row a story level; a level scene without a row fails EveryStoryHasARow.
 const Story kStories[] = {
     {1, 2, 23.11, 15.09},
-    {2, 2, 46.64, 16.11},
+    {2, 2, 45.25, 16.13},
     {3, 1, 25.68, 17.5},
     {4, 2, 25.98, 14.81},
     {5, 1, 18.13, 8.39},

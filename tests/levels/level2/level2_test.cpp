@@ -1,7 +1,7 @@
 // Level 2, the critic: each criticism swaps the shape above her head for one that falls apart;
 // its pieces turn dynamic and move under trans_Ex with their world place kept, and the shape
 // tells the level only once every piece is falling (her head goes up, then the next walk);
-// the staging: the pair walks in from beyond the widest screen, and at every beat that matters
+// the staging: the pair walks in from just beyond the screen's edge, and at every beat that matters
 // the ones in it stand side by side inside a 4:3 view of the camera, which rides along.
 #include <gtest/gtest.h>
 
@@ -48,12 +48,14 @@ TEST_F(Level2Live, AShapeFallsApartUnderTransExThenHerHeadGoesUp) {
     run_to("couple/s1", "1");  // 0.8 s later the couple sets off for the second stop
 }
 
-// Half the width of the view, in world units, at 4:3 and at 21:9 (10 units high); and half a
-// character's width (the head).
-constexpr float kHalf4x3 = 10.f * 4 / 3 / 2, kHalf21x9 = 10.f * 21 / 9 / 2, kHalfBody = 1.3f;
+// Half a character's width (the head); the view is 10 units high.
+constexpr float kHalfBody = 1.3f, kHalf4x3 = 10.f * 4 / 3 / 2;
 
-class Level2Staging : public Level2Live {
+// Played on a screen of the given width, 720 pixels high.
+class Level2Staging : public Level2Live, public ::testing::WithParamInterface<int> {
 protected:
+    Level2Staging() { rt.set_screen_size({static_cast<float>(GetParam()), 720}); }
+    float half_view() { return 5.f * GetParam() / 720; }
     float camera_x() { return pos("Manager_Canvas/Camera_Rig/Main Camera").x; }
     float x(const std::string& who) { return pos(who + "/rig").x; }
     void expect_in_4x3(const std::vector<std::string>& who, const char* when) {
@@ -64,12 +66,20 @@ protected:
     }
 };
 
-TEST_F(Level2Staging, ThePairWalksInFromOffScreenAndEveryBeatFitsAFourByThreeView) {
+// At 4:3, 16:9 and 21:9 the pair sets off just beyond this screen's edge (not the widest
+// one's, which left a narrow screen empty for seconds), and the camera stops with them where
+// it does on the widest screen.
+TEST_P(Level2Staging, ThePairWalksInFromJustOffScreenAndEveryBeatFitsAFourByThreeView) {
     run_until("call", "name", "Set_Quest_Unit");
-    EXPECT_LT(x("couple/s2") + kHalfBody, camera_x() - kHalf21x9);  // nobody on screen yet, even at 21:9
-    EXPECT_GT(x("Characters/s4") - kHalfBody, camera_x() + kHalf21x9);
+    const float edge = camera_x() - half_view();
+    EXPECT_LT(x("couple/s2") + kHalfBody, edge);  // nobody on screen yet
+    EXPECT_GT(x("couple/s2") + kHalfBody, edge - 1.5f) << "out of sight for more than a moment";
+    EXPECT_GT(x("Characters/s4") - kHalfBody, camera_x() + half_view());
     for (int stop = 1; stop <= 4; ++stop) {
         run_to("couple/s1", "2");  // the couple stops
+        if (stop == 1) {
+            EXPECT_NEAR(x("couple/s1") - camera_x(), -3.0f, 0.05f) << "where the widest screen has him";
+        }
         expect_in_4x3({"couple/s1", "couple/s2"}, "at a stop");
     }
     run_to("Characters/s4", "1");  // she holds out her heart, on screen, before she walks up
@@ -77,5 +87,7 @@ TEST_F(Level2Staging, ThePairWalksInFromOffScreenAndEveryBeatFitsAFourByThreeVie
     run_to("Characters/s4", "3");  // she has walked up to them
     expect_in_4x3({"couple/s1", "couple/s2", "Characters/s4"}, "when she stops");
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, Level2Staging, ::testing::Values(960, 1280, 1680));
 
 }  // namespace
