@@ -1,11 +1,17 @@
 #include "engine/render/sdl_stretch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// AVX2 is chosen at run time where the processor has it; the browser build keeps SSE2 or plain C.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && (defined(__GNUC__) || defined(__clang__))
+#define FORESIGHT_STRETCH_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace engine::sdl {
@@ -62,49 +68,84 @@ RowTap row_tap(const Axis& a, int i, int src_n) {
 }
 }  // namespace
 
-bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_w, int dst_h, SDL_Rect part, bool flip_x,
-                  bool flip_y, void* out, int out_pitch) {
-    if (!stretchable(src_w, src_h, dst_w, dst_h, part)) return false;
-    const Axis ax = axis(src_w, dst_w), ay = axis(src_h, dst_h);
-    // Each column's taps once for the whole part.
+namespace {
+// One call of stretch_part, its taps worked out.
+struct Stretch {
+    const Uint8* in;
+    int src_w, src_h, src_pitch, dst_w, dst_h;
+    Axis ax, ay;
+    SDL_Rect part;
+    bool flip_x, flip_y;
+    void* out;
+    int out_pitch;
+
+    Tap column(int j) const {
+        const int x = part.x + j;
+        return column_tap(ax, flip_x ? dst_w - 1 - x : x, src_w);
+    }
+    RowTap row(int r) const {
+        const int y = part.y + r;
+        return row_tap(ay, flip_y ? dst_h - 1 - y : y, src_h);
+    }
+    const Uint8* source_row(int index) const { return in + static_cast<size_t>(index) * static_cast<size_t>(src_pitch); }
+    Uint32* out_row(int r) const {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<size_t>(r) * static_cast<size_t>(out_pitch));
+    }
+};
+
+// SDL's arithmetic a channel at a time: both rows weighed, then the two columns.
+void stretch_plain(const Stretch& s) {
+    thread_local std::vector<Tap> columns;
+    columns.resize(static_cast<size_t>(s.part.w));
+    for (int j = 0; j < s.part.w; ++j) columns[static_cast<size_t>(j)] = s.column(j);
+    for (int r = 0; r < s.part.h; ++r) {
+        const RowTap t = s.row(r);
+        const Uint8* row0 = s.source_row(t.index);
+        const Uint8* row1 = t.pad ? row0 : row0 + s.src_pitch;
+        const int fh0 = t.frac, fh1 = kFracOne - t.frac;
+        Uint32* o = s.out_row(r);
+        for (int j = 0; j < s.part.w; ++j) {
+            const Tap c = columns[static_cast<size_t>(j)];
+            const Uint8* a = row0 + static_cast<size_t>(c.index) * 4;
+            const Uint8* b = row1 + static_cast<size_t>(c.index) * 4;
+            Uint8 px[4];
+            for (int ch = 0; ch < 4; ++ch) {
+                int v0 = a[ch] * fh1 + b[ch] * fh0, v1 = a[ch + 4] * fh1 + b[ch + 4] * fh0;
+                px[ch] = static_cast<Uint8>((v0 * (kFracOne - c.frac) + v1 * c.frac) >> (kPrecision * 2));
+            }
+            std::memcpy(&o[j], px, 4);
+        }
+    }
+}
+
 #if defined(__SSE2__)
+// SDL's SSE2 arithmetic: both rows weighed in 16 bits, then the two columns in 32.
+// The rows are weighed once per source column this row reads (neighbouring pixels of
+// a grown picture read the same ones), then each pixel weighs its two columns.
+void stretch_sse2(const Stretch& s) {
     struct Column {
         __m128i weights;  // (1 - frac, frac) for each channel, as SDL's SSE2 path lays them out
         int index;
     };
-#else
-    using Column = Tap;
-#endif
     thread_local std::vector<Column> columns;
     thread_local std::vector<Sint16> weighed;  // a row's two source rows weighed, per column
-    columns.resize(static_cast<size_t>(part.w));
-    for (int j = 0; j < part.w; ++j) {
-        int x = part.x + j;
-        Tap t = column_tap(ax, flip_x ? dst_w - 1 - x : x, src_w);
-#if defined(__SSE2__)
+    columns.resize(static_cast<size_t>(s.part.w));
+    for (int j = 0; j < s.part.w; ++j) {
+        const Tap t = s.column(j);
         const short f = static_cast<short>(t.frac), f2 = static_cast<short>(kFracOne - t.frac);
         columns[static_cast<size_t>(j)] = {_mm_set_epi16(f, f2, f, f2, f, f2, f, f2), t.index};
-#else
-        columns[static_cast<size_t>(j)] = t;
-#endif
     }
-    const auto* in = static_cast<const Uint8*>(src);
-    for (int r = 0; r < part.h; ++r) {
-        int y = part.y + r;
-        RowTap t = row_tap(ay, flip_y ? dst_h - 1 - y : y, src_h);
-        const Uint8* row0 = in + static_cast<size_t>(t.index) * static_cast<size_t>(src_pitch);
-        const Uint8* row1 = t.pad ? row0 : row0 + src_pitch;
+    const int first = std::min(columns.front().index, columns.back().index);
+    const int last = std::max(columns.front().index, columns.back().index) + 1;  // the second column read
+    weighed.resize(static_cast<size_t>(last - first + 2) * 8);
+    const __m128i zero = _mm_setzero_si128();
+    for (int r = 0; r < s.part.h; ++r) {
+        const RowTap t = s.row(r);
+        const Uint8* row0 = s.source_row(t.index);
+        const Uint8* row1 = t.pad ? row0 : row0 + s.src_pitch;
         const int fh0 = t.frac, fh1 = kFracOne - t.frac;
-        auto* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<size_t>(r) * static_cast<size_t>(out_pitch));
-#if defined(__SSE2__)
-        // SDL's SSE2 arithmetic: both rows weighed in 16 bits, then the two columns in 32.
-        // The rows are weighed once per source column this row reads (neighbouring pixels of
-        // a grown picture read the same ones), then each pixel weighs its two columns.
-        const __m128i zero = _mm_setzero_si128();
+        Uint32* o = s.out_row(r);
         const __m128i vh0 = _mm_set1_epi16(static_cast<short>(fh0)), vh1 = _mm_set1_epi16(static_cast<short>(fh1));
-        const int first = std::min(columns.front().index, columns.back().index);
-        const int last = std::max(columns.front().index, columns.back().index) + 1;  // the second column read
-        weighed.resize(static_cast<size_t>(last - first + 2) * 8);
         Sint16* v = weighed.data();
         for (int c = first; c <= last; c += 2) {
             __m128i a, b;
@@ -127,31 +168,173 @@ bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_
             return _mm_srli_epi32(m, kPrecision * 2);
         };
         int j = 0;
-        for (; j + 1 < part.w; j += 2) {
+        for (; j + 1 < s.part.w; j += 2) {
             __m128i d = _mm_packs_epi32(pixel(columns[static_cast<size_t>(j)]), pixel(columns[static_cast<size_t>(j) + 1]));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(o + j), _mm_packus_epi16(d, d));
         }
-        if (j < part.w) {
+        if (j < s.part.w) {
             __m128i d = pixel(columns[static_cast<size_t>(j)]);
             d = _mm_packs_epi32(d, d);
             o[j] = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(d, d)));
         }
-#else
-        for (int j = 0; j < part.w; ++j) {
-            const Tap c = columns[static_cast<size_t>(j)];
-            const Uint8* a = row0 + static_cast<size_t>(c.index) * 4;
-            const Uint8* b = row1 + static_cast<size_t>(c.index) * 4;
-            Uint8 px[4];
-            for (int ch = 0; ch < 4; ++ch) {
-                int v0 = a[ch] * fh1 + b[ch] * fh0, v1 = a[ch + 4] * fh1 + b[ch + 4] * fh0;
-                px[ch] = static_cast<Uint8>((v0 * (kFracOne - c.frac) + v1 * c.frac) >> (kPrecision * 2));
-            }
-            std::memcpy(&o[j], px, 4);
-        }
+    }
+}
 #endif
+
+#if defined(FORESIGHT_STRETCH_AVX2)
+// Columns x..x+3 of both rows weighed by the rows (in 16 bits, as SDL does).
+__attribute__((target("avx2"))) inline __m256i weigh4(const Uint8* row0, const Uint8* row1, int x, __m256i vh0, __m256i vh1) {
+    const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + static_cast<size_t>(x) * 4)));
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + static_cast<size_t>(x) * 4)));
+    return _mm256_add_epi16(_mm256_mullo_epi16(a, vh1), _mm256_mullo_epi16(b, vh0));
+}
+// Pixels j and j + 1, a lane each, as 32-bit channels.
+__attribute__((target("avx2"))) inline __m256i two(const Sint16* pairs, const int* at, const Sint16* weights, size_t j) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + at[j]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + at[j + 1]));
+    const __m256i k = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + j * 8));
+    return _mm256_srli_epi32(_mm256_madd_epi16(k, f), kPrecision * 2);
+}
+
+// The same arithmetic as the SSE2 form, eight pixels at a time. Each source column a row
+// reads is weighed by the two rows and kept beside the next column's, channel by channel
+// (the pair a pixel between them weighs), so a pixel is one multiply-add of its pair.
+__attribute__((target("avx2"))) void stretch_avx2(const Stretch& s) {
+    thread_local std::vector<Sint16> weights;  // per pixel: (1 - frac, frac) for each channel
+    thread_local std::vector<int> at;          // per pixel: where its pair starts in `pairs`
+    thread_local std::vector<Sint16> pairs;    // per source column read: it and the next, weighed by the rows
+    const size_t w = static_cast<size_t>(s.part.w);
+    weights.resize(w * 8);
+    at.resize(w);
+    int first = s.src_w, last = 0;
+    for (size_t j = 0; j < w; ++j) {
+        const Tap t = s.column(static_cast<int>(j));
+        for (int ch = 0; ch < 4; ++ch) {
+            weights[j * 8 + static_cast<size_t>(ch) * 2] = static_cast<Sint16>(kFracOne - t.frac);
+            weights[j * 8 + static_cast<size_t>(ch) * 2 + 1] = static_cast<Sint16>(t.frac);
+        }
+        at[j] = t.index;
+        first = std::min(first, t.index);
+        last = std::max(last, t.index + 1);  // the second column read
+    }
+    for (int& a : at) a = (a - first) * 8;
+    pairs.resize(static_cast<size_t>(last - first) * 8);
+    Sint16* p = pairs.data();
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int r = 0; r < s.part.h; ++r) {
+        const RowTap t = s.row(r);
+        const Uint8* row0 = s.source_row(t.index);
+        const Uint8* row1 = t.pad ? row0 : row0 + s.src_pitch;
+        const int fh0 = t.frac, fh1 = kFracOne - t.frac;
+        const __m256i vh0 = _mm256_set1_epi16(static_cast<short>(fh0)), vh1 = _mm256_set1_epi16(static_cast<short>(fh1));
+        int c = first;
+        for (; c + 4 <= last; c += 4) {  // pairs c..c+3 read columns c..c+4
+            const __m256i k0 = weigh4(row0, row1, c, vh0, vh1), k1 = weigh4(row0, row1, c + 1, vh0, vh1);
+            const __m256i lo = _mm256_unpacklo_epi16(k0, k1), hi = _mm256_unpackhi_epi16(k0, k1);  // pairs c, c+2 | c+1, c+3
+            Sint16* to = p + static_cast<size_t>(c - first) * 8;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permute2x128_si256(lo, hi, 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16), _mm256_permute2x128_si256(lo, hi, 0x31));
+        }
+        for (; c < last; ++c) {
+            Sint16* to = p + static_cast<size_t>(c - first) * 8;
+            for (size_t ch = 0; ch < 4; ++ch) {
+                const size_t x = static_cast<size_t>(c) * 4 + ch;
+                to[ch * 2] = static_cast<Sint16>(row0[x] * fh1 + row1[x] * fh0);
+                to[ch * 2 + 1] = static_cast<Sint16>(row0[x + 4] * fh1 + row1[x + 4] * fh0);
+            }
+        }
+        Uint32* o = s.out_row(r);
+        const Sint16* f = weights.data();
+        const int* x = at.data();
+        size_t j = 0;
+        for (; j + 8 <= w; j += 8) {
+            const __m256i d0 = _mm256_packs_epi32(two(p, x, f, j), two(p, x, f, j + 2));
+            const __m256i d1 = _mm256_packs_epi32(two(p, x, f, j + 4), two(p, x, f, j + 6));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + j), _mm256_permutevar8x32_epi32(_mm256_packus_epi16(d0, d1), order));
+        }
+        for (; j < w; ++j) {
+            const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x[j]));
+            const __m128i fj = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + j * 8));
+            __m128i d = _mm_srli_epi32(_mm_madd_epi16(k, fj), kPrecision * 2);
+            d = _mm_packs_epi32(d, d);
+            o[j] = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(d, d)));
+        }
+    }
+}
+#endif
+
+StretchPath best_path() {
+#if defined(FORESIGHT_STRETCH_AVX2)
+    if (__builtin_cpu_supports("avx2")) return StretchPath::Avx2;
+#endif
+#if defined(__SSE2__)
+    return StretchPath::Sse2;
+#else
+    return StretchPath::Plain;
+#endif
+}
+std::atomic<StretchPath> path{best_path()};
+}  // namespace
+
+std::vector<StretchPath> stretch_paths() {
+    std::vector<StretchPath> out{StretchPath::Plain};
+#if defined(__SSE2__)
+    out.push_back(StretchPath::Sse2);
+#endif
+#if defined(FORESIGHT_STRETCH_AVX2)
+    if (__builtin_cpu_supports("avx2")) out.push_back(StretchPath::Avx2);
+#endif
+    return out;
+}
+
+StretchPath stretch_path() { return path.load(std::memory_order_relaxed); }
+
+void use_stretch_path(StretchPath p) {
+    const std::vector<StretchPath> can = stretch_paths();
+    if (std::find(can.begin(), can.end(), p) != can.end()) path.store(p, std::memory_order_relaxed);
+}
+
+bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_w, int dst_h, SDL_Rect part, bool flip_x,
+                  bool flip_y, void* out, int out_pitch) {
+    if (!stretchable(src_w, src_h, dst_w, dst_h, part)) return false;
+    const Stretch s{static_cast<const Uint8*>(src), src_w, src_h, src_pitch, dst_w, dst_h, axis(src_w, dst_w), axis(src_h, dst_h),
+                    part, flip_x, flip_y, out, out_pitch};
+    switch (stretch_path()) {
+#if defined(FORESIGHT_STRETCH_AVX2)
+        case StretchPath::Avx2: stretch_avx2(s); break;
+#endif
+#if defined(__SSE2__)
+        case StretchPath::Sse2: stretch_sse2(s); break;
+#endif
+        default: stretch_plain(s); break;
     }
     return true;
 }
+
+#if defined(FORESIGHT_STRETCH_AVX2)
+namespace {
+// A row's whole tiles of 32 pixels (`whole` pixels) and-ed into `all` and or-ed into `any`.
+__attribute__((target("avx2"))) void sort_tiles_avx2(const Uint32* p, int whole, Uint32* all, Uint32* any) {
+    for (int x = 0; x < whole; x += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + x)), o = a;
+        for (int c = 8; c < 32; c += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + x + c));
+            a = _mm256_and_si256(a, v);
+            o = _mm256_or_si256(o, v);
+        }
+        __m128i a4 = _mm_and_si128(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+        __m128i o4 = _mm_or_si128(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1));
+        a4 = _mm_and_si128(a4, _mm_shuffle_epi32(a4, _MM_SHUFFLE(1, 0, 3, 2)));
+        a4 = _mm_and_si128(a4, _mm_shuffle_epi32(a4, _MM_SHUFFLE(2, 3, 0, 1)));
+        o4 = _mm_or_si128(o4, _mm_shuffle_epi32(o4, _MM_SHUFFLE(1, 0, 3, 2)));
+        o4 = _mm_or_si128(o4, _mm_shuffle_epi32(o4, _MM_SHUFFLE(2, 3, 0, 1)));
+        all[x / 32] &= static_cast<Uint32>(_mm_cvtsi128_si32(a4));
+        any[x / 32] |= static_cast<Uint32>(_mm_cvtsi128_si32(o4));
+    }
+}
+}  // namespace
+#endif
 
 // The strip's columns sorted, a tile at a time, into runs of opaque pixels, of pixels that
 // show nothing, and the rest, which is copied into the see-through strip.
@@ -165,6 +348,18 @@ void Stretcher::sort_columns(Job& j) {
     all.assign(tiles, ~0u);
     any.assign(tiles, 0u);
     const int whole = w / kTile * kTile;  // the columns in whole tiles
+#if defined(FORESIGHT_STRETCH_AVX2)
+    if (stretch_path() == StretchPath::Avx2) {
+        for (int y = 0; y < h; ++y) {
+            const Uint32* p = row(j.out, j.out_pitch, y);
+            sort_tiles_avx2(p, whole, all.data(), any.data());
+            for (int x = whole; x < w; ++x) {
+                all[static_cast<size_t>(x / kTile)] &= p[x];
+                any[static_cast<size_t>(x / kTile)] |= p[x];
+            }
+        }
+    } else
+#endif
     for (int y = 0; y < h; ++y) {
         const Uint32* p = row(j.out, j.out_pitch, y);
 #if defined(__SSE2__)

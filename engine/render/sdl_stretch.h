@@ -23,6 +23,13 @@ namespace engine::sdl {
 bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_w, int dst_h, SDL_Rect part, bool flip_x,
                   bool flip_y, void* out, int out_pitch);
 
+// The ways stretch_part can do its arithmetic, all giving the same bytes: the fastest this
+// processor has is taken (AVX2 where there is one, chosen at run time); tests compare them.
+enum class StretchPath { Plain, Sse2, Avx2 };
+std::vector<StretchPath> stretch_paths();  // those this build and processor can take
+StretchPath stretch_path();
+void use_stretch_path(StretchPath path);  // one not in stretch_paths() is ignored
+
 // Draws stretched and mirror-only pictures through stretch_part on a software renderer.
 class Stretcher {
 public:

@@ -1,8 +1,9 @@
 // The software renderer's own stretch (sdl_stretch.h) against SDL's: stretch_part beside
 // SDL_SoftStretchLinear, and whole draws through the blitter with and without it (SDL's
-// stretching copy; for mirrored pictures the turning path), compared pixel by pixel. The
-// same arithmetic, so the same pixels: no tolerance (the frame's unused fourth byte aside,
-// which SDL's own blend leaves differently in its plain C and SIMD forms).
+// stretching copy; for mirrored pictures the turning path), compared pixel by pixel, in each
+// of its arithmetic's forms this processor can take (plain, SSE2, AVX2). The same
+// arithmetic, so the same pixels: no tolerance (the frame's unused fourth byte aside, which
+// SDL's own blend leaves differently in its plain C and SIMD forms).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -41,9 +42,26 @@ struct Sizes {
     int sw, sh, dw, dh;
 };
 
+const char* name(StretchPath p) { return p == StretchPath::Avx2 ? "AVX2" : p == StretchPath::Sse2 ? "SSE2" : "plain"; }
+
+// Runs `body` once in each form of the stretch, then puts the fastest back.
+template <class F>
+void in_each_path(F body) {
+    const StretchPath fastest = stretch_path();
+    for (StretchPath p : stretch_paths()) {
+        use_stretch_path(p);
+        SCOPED_TRACE(name(p));
+        body();
+    }
+    use_stretch_path(fastest);
+}
+
 TEST(StretchTest, PartsAndMirrorsMatchSdlsStretch) {
     const Sizes cases[] = {{64, 36, 97, 55},   {200, 120, 131, 77}, {3, 2, 40, 30},   {45, 45, 44, 46},
-                           {17, 1, 33, 5},     {512, 16, 1023, 31}, {2, 9, 2, 10},    {100, 60, 300, 179}};
+                           {17, 1, 33, 5},     {512, 16, 1023, 31}, {2, 9, 2, 10},    {100, 60, 300, 179},
+                           {6, 5, 7, 9},       {333, 21, 100, 9},   {9, 40, 17, 13}};
+    EXPECT_EQ(stretch_paths().back(), stretch_path()) << "the fastest form is the one taken";
+    in_each_path([&] {
     for (const Sizes& c : cases) {
         std::vector<Uint32> src = picture(c.sw, c.sh);
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), c.sw, c.sh, 32, c.sw * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -70,6 +88,7 @@ TEST(StretchTest, PartsAndMirrorsMatchSdlsStretch) {
         SDL_FreeSurface(from);
         SDL_FreeSurface(whole);
     }
+    });
     std::vector<Uint32> one(4), out(16);
     EXPECT_FALSE(stretch_part(one.data(), 1, 4, 4, 4, 4, {0, 0, 4, 4}, false, false, out.data(), 16)) << "a column SDL cannot stretch";
     EXPECT_FALSE(stretch_part(one.data(), 2, 2, 8, 4, 4, {2, 2, 4, 4}, false, false, out.data(), 16)) << "a part past the picture";
@@ -174,11 +193,13 @@ TEST_F(StretchBlitTest, StretchedDrawsMatchSdlsPath) {
         {"mirrored backdrop past every edge", 300, 170, false, {-15.2f, -9.9f, 352.4f, 199.f}, SDL_FLIP_HORIZONTAL, white},
         {"opaque, mirrored", 80, 50, true, {5.f, 5.f, 100.f, 64.f}, SDL_FLIP_VERTICAL, white},
     };
-    for (const Case& c : cases) {
-        auto t = texture(c.tw, c.th, c.opaque);
-        draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
-        expect_same(c.what);
-    }
+    in_each_path([&] {
+        for (const Case& c : cases) {
+            auto t = texture(c.tw, c.th, c.opaque);
+            draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
+            expect_same(c.what);
+        }
+    });
     // Opaque and empty patches: untinted, their columns are copied, skipped or blended.
     const Case patchy[] = {
         {"patchy, grown past the edges", 300, 170, false, {-21.7f, -13.4f, 371.f, 210.6f}, SDL_FLIP_NONE, white},
@@ -186,11 +207,13 @@ TEST_F(StretchBlitTest, StretchedDrawsMatchSdlsPath) {
         {"patchy, mirrored", 150, 90, false, {-10.f, 5.f, 203.f, 140.f}, SDL_FLIP_HORIZONTAL, white},
         {"patchy, tinted", 150, 90, false, {20.f, 25.f, 203.f, 140.f}, SDL_FLIP_NONE, tinted},
     };
-    for (const Case& c : patchy) {
-        auto t = texture(c.tw, c.th, c.opaque, true);
-        draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
-        expect_same(c.what);
-    }
+    in_each_path([&] {
+        for (const Case& c : patchy) {
+            auto t = texture(c.tw, c.th, c.opaque, true);
+            draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
+            expect_same(c.what);
+        }
+    });
 }
 
 }  // namespace
