@@ -184,8 +184,9 @@ void stretch_sse2(const Stretch& s) {
 #if defined(FORESIGHT_STRETCH_AVX2)
 // Columns x..x+3 of both rows weighed by the rows (in 16 bits, as SDL does).
 __attribute__((target("avx2"))) inline __m256i weigh4(const Uint8* row0, const Uint8* row1, int x, __m256i vh0, __m256i vh1) {
-    const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + static_cast<size_t>(x) * 4)));
-    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + static_cast<size_t>(x) * 4)));
+    const size_t at = static_cast<size_t>(x) * 4;
+    const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + at)));
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + at)));
     return _mm256_add_epi16(_mm256_mullo_epi16(a, vh1), _mm256_mullo_epi16(b, vh0));
 }
 // Pixels j and j + 1, a lane each, as 32-bit channels.
@@ -251,7 +252,8 @@ __attribute__((target("avx2"))) void stretch_avx2(const Stretch& s) {
         for (; j + 8 <= w; j += 8) {
             const __m256i d0 = _mm256_packs_epi32(two(p, x, f, j), two(p, x, f, j + 2));
             const __m256i d1 = _mm256_packs_epi32(two(p, x, f, j + 4), two(p, x, f, j + 6));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + j), _mm256_permutevar8x32_epi32(_mm256_packus_epi16(d0, d1), order));
+            const __m256i d = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(d0, d1), order);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + j), d);
         }
         for (; j < w; ++j) {
             const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x[j]));
@@ -347,7 +349,7 @@ void Stretcher::sort_columns(Job& j) {
     thread_local std::vector<Uint32> all, any;
     all.assign(tiles, ~0u);
     any.assign(tiles, 0u);
-    const int whole = w / kTile * kTile;  // the columns in whole tiles
+    [[maybe_unused]] const int whole = w / kTile * kTile;  // the columns in whole tiles
 #if defined(FORESIGHT_STRETCH_AVX2)
     if (stretch_path() == StretchPath::Avx2) {
         for (int y = 0; y < h; ++y) {

@@ -62,32 +62,32 @@ TEST(StretchTest, PartsAndMirrorsMatchSdlsStretch) {
                            {6, 5, 7, 9},       {333, 21, 100, 9},   {9, 40, 17, 13}};
     EXPECT_EQ(stretch_paths().back(), stretch_path()) << "the fastest form is the one taken";
     in_each_path([&] {
-    for (const Sizes& c : cases) {
-        std::vector<Uint32> src = picture(c.sw, c.sh);
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), c.sw, c.sh, 32, c.sw * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, c.dw, c.dh, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_TRUE(from && whole);
-        ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, whole, nullptr), 0) << SDL_GetError();
-        auto sdl_at = [&](int x, int y) {
-            return static_cast<const Uint32*>(whole->pixels)[static_cast<size_t>(y) * (whole->pitch / 4) + x];
-        };
-        const SDL_Rect parts[] = {{0, 0, c.dw, c.dh}, {c.dw / 3, c.dh / 4, c.dw / 2 + 1, c.dh / 2 + 1}, {c.dw - 1, c.dh - 1, 1, 1}};
-        for (const SDL_Rect& part : parts)
-            for (int flip = 0; flip < 4; ++flip) {
-                const bool fx = flip & 1, fy = flip & 2;
-                std::vector<Uint32> out(static_cast<size_t>(part.w) * part.h);
-                ASSERT_TRUE(stretch_part(src.data(), c.sw, c.sh, c.sw * 4, c.dw, c.dh, part, fx, fy, out.data(), part.w * 4));
-                for (int y = 0; y < part.h; ++y)
-                    for (int x = 0; x < part.w; ++x) {
-                        int wx = part.x + x, wy = part.y + y;
-                        ASSERT_EQ(out[static_cast<size_t>(y) * part.w + x], sdl_at(fx ? c.dw - 1 - wx : wx, fy ? c.dh - 1 - wy : wy))
-                            << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " part " << part.x << "," << part.y
-                            << " flip " << flip << " at " << wx << "," << wy;
-                    }
-            }
-        SDL_FreeSurface(from);
-        SDL_FreeSurface(whole);
-    }
+        for (const Sizes& c : cases) {
+            std::vector<Uint32> src = picture(c.sw, c.sh);
+            SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), c.sw, c.sh, 32, c.sw * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, c.dw, c.dh, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_TRUE(from && whole);
+            ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, whole, nullptr), 0) << SDL_GetError();
+            auto sdl_at = [&](int x, int y) {
+                return static_cast<const Uint32*>(whole->pixels)[static_cast<size_t>(y) * (whole->pitch / 4) + x];
+            };
+            const SDL_Rect parts[] = {{0, 0, c.dw, c.dh}, {c.dw / 3, c.dh / 4, c.dw / 2 + 1, c.dh / 2 + 1}, {c.dw - 1, c.dh - 1, 1, 1}};
+            for (const SDL_Rect& part : parts)
+                for (int flip = 0; flip < 4; ++flip) {
+                    const bool fx = flip & 1, fy = flip & 2;
+                    std::vector<Uint32> out(static_cast<size_t>(part.w) * part.h);
+                    ASSERT_TRUE(stretch_part(src.data(), c.sw, c.sh, c.sw * 4, c.dw, c.dh, part, fx, fy, out.data(), part.w * 4));
+                    for (int y = 0; y < part.h; ++y)
+                        for (int x = 0; x < part.w; ++x) {
+                            int wx = part.x + x, wy = part.y + y;
+                            ASSERT_EQ(out[static_cast<size_t>(y) * part.w + x], sdl_at(fx ? c.dw - 1 - wx : wx, fy ? c.dh - 1 - wy : wy))
+                                << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " part " << part.x << "," << part.y
+                                << " flip " << flip << " at " << wx << "," << wy;
+                        }
+                }
+            SDL_FreeSurface(from);
+            SDL_FreeSurface(whole);
+        }
     });
     std::vector<Uint32> one(4), out(16);
     EXPECT_FALSE(stretch_part(one.data(), 1, 4, 4, 4, 4, {0, 0, 4, 4}, false, false, out.data(), 16)) << "a column SDL cannot stretch";
