@@ -23,7 +23,9 @@ constexpr size_t kPage = 4096;
 // ready block serves an allocation at most this much smaller than itself.
 constexpr size_t kHeader = 512;
 constexpr size_t kSlack = 64u << 10;
-constexpr size_t kMostReady = 32u << 20;  // one 4096×1646 picture and a little more
+// A zoom at 1920×1080 has a sky (27 MB), a road (11 MB) and a few 9 MB figures in flight at
+// once: with room for one sky only, the next picture of a zoom landed on fresh memory.
+constexpr size_t kMostReady = 96u << 20;
 constexpr auto kReadyFor = std::chrono::seconds(1);
 
 using Clock = std::chrono::steady_clock;
@@ -83,7 +85,10 @@ void* take(size_t n) {
             return b.base;
         }
     }
-    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // None ready on the main thread: SDL clears the whole block at once, and having the system
+    // fill it in one call costs about two thirds of taking a page fault every 4 KiB.
+    const int populate = std::this_thread::get_id() == state->owner ? MAP_POPULATE : 0;
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     std::lock_guard lock(state->mutex);
     state->live.emplace(p, length);

@@ -1,6 +1,7 @@
 #include "engine/render/sdl_raster_pool.h"
 
 #include "engine/render/sdl_large_blocks.h"
+#include "engine/render/sdl_workers.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -391,6 +392,7 @@ void RasterPool::finish(std::unique_lock<std::mutex>& lock, Id id, int band, Ras
 }
 
 void RasterPool::work() {
+    work_below_the_frame();
     std::unique_lock lock(mutex_);
     while (true) {
         work_ready_.wait(lock, [&] { return stopping_ || (!paused_ && !queue_.empty()); });

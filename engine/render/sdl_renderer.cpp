@@ -6,12 +6,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <time.h>
+#endif
 
 #include "engine/core/world.h"
 #include "engine/render/render.h"
@@ -83,6 +89,7 @@ public:
     void render(World& world, Vec2) override {
         if (!renderer_) return;
         Uint64 started = backdrop_log_ ? SDL_GetPerformanceCounter() : 0;
+        if (backdrop_log_) usage_ = thread_usage();
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
         SDL_Rect shown = shown_part(w, h);
@@ -106,6 +113,7 @@ public:
         if (scene_replaced_) leave_scene();
         build_draws();
         settle_released();
+        if (backdrop_log_) phase(0, started);
         Color bg = list_.background();
         SDL_Color clear{to_byte(bg.r), to_byte(bg.g), to_byte(bg.b), 255};
         size_t kept = offscreen && options_.keep_backdrop ? draw_backdrop(clear, w, h) : 0;
@@ -118,8 +126,10 @@ public:
                 SDL_RenderFillRect(renderer_, &all);
             }
         }
+        if (backdrop_log_) phase(1, started);
         send(kept, draws_.blits().size());
         draw_debug_lines();
+        if (backdrop_log_) phase(2, started);
 
         if (offscreen) {
             show_target(shown, barred);
@@ -128,12 +138,13 @@ public:
         }
         SDL_RenderPresent(renderer_);
         have_frame_ = true;
-        if (backdrop_log_) log_frame(started, kept > 0 ? kept - backdrop_.left_out().size() : 0);
+        if (backdrop_log_) phase(3, started);
         warm_.after_frame(world, list_, sprites_, screen_);
         sprites_.end_frame();
         texts_.end_frame();
         settle_released();
         blitter_.end_frame();
+        if (backdrop_log_) log_frame(started, kept > 0 ? kept - backdrop_.left_out().size() : 0);
     }
 
     std::vector<TextFit> text_fits() const override { return draws_.text_fits(); }
@@ -148,9 +159,12 @@ public:
         if (!renderer_ || !target_ || !have_frame_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return render(world, size);
         SDL_Rect shown = shown_part(w, h);
         if (shown.w != target_w_ || shown.h != target_h_) return render(world, size);  // the window changed size
+        Uint64 started = backdrop_log_ ? SDL_GetPerformanceCounter() : 0;
         sprites_.begin_frame();
         show_target(shown, shown.w != w || shown.h != h);
         SDL_RenderPresent(renderer_);
+        if (backdrop_log_ && sdl::ms_since(started) > slow_ms_)
+            std::fprintf(stderr, "BACKDROP: frame %ld held in %.2f ms\n", backdrop_frames_, sdl::ms_since(started));
     }
     void set_debug_lines(std::vector<DebugLine> lines) override { debug_lines_ = std::move(lines); }
 
@@ -285,8 +299,39 @@ private:
 
     void send(size_t first, size_t last) {
         blitter_.prepare(draws_.blits(), first, last, screen_);
-        for (size_t i = first; i < last; ++i) blitter_.send(draws_.blits()[i], draws_.vertices(), draws_.indices(), screen_);
+        for (size_t i = first; i < last; ++i) {
+            Uint64 t = backdrop_log_ ? SDL_GetPerformanceCounter() : 0;
+            blitter_.send(draws_.blits()[i], draws_.vertices(), draws_.indices(), screen_);
+            if (backdrop_log_) note_draw(i, sdl::ms_since(t));
+        }
         blitter_.sent();
+    }
+
+    // For the log: the costliest draws of a frame, and when each part of it ended.
+    void note_draw(size_t i, double ms) {
+        auto it = std::min_element(costliest_.begin(), costliest_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (ms > it->second) *it = {i, ms};
+    }
+    void phase(int i, Uint64 started) { phases_[i] = sdl::ms_since(started); }
+    // What the main thread has used: whether a slow frame worked or waited (or was put aside
+    // for other threads), and how many fresh pages it touched.
+    struct Usage {
+        double cpu_ms = 0;
+        long waits = 0, preempted = 0, faults = 0;
+    };
+    static Usage thread_usage() {
+        Usage u;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        u.cpu_ms = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        rusage r{};
+        getrusage(RUSAGE_THREAD, &r);
+        u.waits = r.ru_nvcsw;
+        u.preempted = r.ru_nivcsw;
+        u.faults = r.ru_minflt;
+#endif
+        return u;
     }
 
     // Draws into the off-screen picture when the renderer can; false to draw on the window.
@@ -409,9 +454,27 @@ private:
     void log_frame(Uint64 started, size_t kept) {
         kept_sum_ += static_cast<long>(kept);
         draws_sum_ += static_cast<long>(draws_.blits().size());
-        if (double ms = sdl::ms_since(started); ms > slow_ms_)
-            std::fprintf(stderr, "BACKDROP: frame %ld drawn in %.2f ms, %zu draws, %zu kept\n", backdrop_frames_, ms,
-                         draws_.blits().size(), kept);
+        if (double ms = sdl::ms_since(started); ms > slow_ms_) {
+            std::string costly;
+            std::sort(costliest_.begin(), costliest_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+            for (const auto& [i, t] : costliest_) {
+                if (t <= 0 || i >= draws_.blits().size()) continue;
+                const sdl::Blit& b = draws_.blits()[i];
+                char one[160];
+                std::snprintf(one, sizeof one, "; %zu: %.2f ms, %dx%d%s into %.2fx%.2f at %.1f,%.1f%s%s alpha %d", i, t, b.texture_w,
+                              b.texture_h, b.opaque ? " opaque" : "", b.dst.w, b.dst.h, b.dst.x, b.dst.y, b.degrees != 0 ? " turned" : "",
+                              b.flip ? " mirrored" : "", b.tint.a);
+                costly += one;
+            }
+            const Usage now = thread_usage();
+            std::fprintf(stderr,
+                         "BACKDROP: frame %ld drawn in %.2f ms (cpu %.1f, waits %ld, preempted %ld, page faults %ld), %zu draws, %zu kept "
+                         "(draws built %.1f, backdrop %.1f, sent %.1f, shown %.1f, after %.1f)%s\n",
+                         backdrop_frames_, ms, now.cpu_ms - usage_.cpu_ms, now.waits - usage_.waits, now.preempted - usage_.preempted,
+                         now.faults - usage_.faults, draws_.blits().size(), kept, phases_[0], phases_[1] - phases_[0],
+                         phases_[2] - phases_[1], phases_[3] - phases_[2], ms - phases_[3], costly.c_str());
+        }
+        costliest_.fill({0, 0.0});
     }
 
     // A screen-sized picture in the frame's layout, copied without blending, in `t` (made
@@ -463,6 +526,9 @@ private:
     double slow_ms_ = backdrop_log_ ? std::atof(backdrop_log_) : 0;
     long backdrop_frames_ = 0, composes_ = 0, kept_sum_ = 0, draws_sum_ = 0;
     double compose_ms_ = 0;
+    std::array<std::pair<size_t, double>, 3> costliest_{};  // a slow frame's costliest draws: index, ms
+    double phases_[4] = {};  // when the draws were built, the backdrop drawn, the rest sent, the frame shown
+    Usage usage_;  // at the frame's start
     std::vector<SDL_Texture*> released_;  // kept to look at without allocating
     bool scene_replaced_ = false;
 };

@@ -1,6 +1,13 @@
 #include "engine/render/sdl_workers.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace engine::sdl {
 
@@ -80,6 +87,18 @@ void Workers::loop(int worker) {
 int turn_worker_threads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores <= 1 ? 0 : static_cast<int>(std::min(3u, cores - 1));
+}
+
+void work_below_the_frame() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // On Linux each thread has its own nice value; relative to the process's, which may be
+    // niced already. A value below the current one needs privileges and is never asked for.
+    constexpr int kBelow = 5;
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + kBelow, 19));
+#endif
 }
 
 }  // namespace engine::sdl

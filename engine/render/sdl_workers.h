@@ -53,4 +53,9 @@ private:
 // The threads a renderer's turns get: up to three beside the main thread, none on one core.
 int turn_worker_threads();
 
+// Puts the calling thread a few steps below the frame (a higher nice value), for threads
+// that work ahead of it: when the cores are busy the main thread, and the turn workers it
+// waits for, run first. On a thread of its own once, at its start; elsewhere than Linux nothing.
+void work_below_the_frame();
+
 }  // namespace engine::sdl

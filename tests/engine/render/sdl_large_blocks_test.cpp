@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/render/sdl_large_blocks.h"
 
@@ -46,10 +47,40 @@ TEST(LargeBlocks, APictureTakesTheBlockMadeReadyForItAndLargeBlocksKeepTheirByte
     ASSERT_NE(shrunk, nullptr);
     for (size_t at = 0; at < 1000; ++at) ASSERT_EQ(shrunk[at], static_cast<unsigned char>(at * 3 + 1)) << at;
     SDL_free(shrunk);
+    // With none ready, a fresh block on this thread reads as zeros too.
+    auto* fresh = static_cast<unsigned char*>(SDL_calloc(1, kBytes));
+    ASSERT_NE(fresh, nullptr);
+    for (size_t at = 0; at < kBytes; at += 4093) ASSERT_EQ(fresh[at], 0) << at;
+    SDL_free(fresh);
     // Small blocks go to SDL's own allocator, as before.
     void* small = SDL_malloc(100);
     ASSERT_NE(small, nullptr);
     SDL_free(small);
+}
+
+// A zoom's sky, road and figures finished side by side: each gets its block ready, and each
+// texture takes its own.
+TEST(LargeBlocks, TheLargePicturesOfAZoomInFlightTogetherEachGetABlockReady) {
+    sdl::large_blocks::install();
+    for (int i = 0; i < 400 && sdl::large_blocks::ready_bytes() > 0; ++i) SDL_Delay(10);
+    ASSERT_EQ(sdl::large_blocks::ready_bytes(), 0u);
+    const SDL_Point sizes[] = {{4096, 1646}, {4096, 703}, {2360, 944}, {2360, 944}};
+    size_t wanted = 0;
+    for (const SDL_Point& p : sizes) {
+        const size_t bytes = static_cast<size_t>(p.x) * p.y * 4;
+        wanted += bytes;
+        std::thread([&] { sdl::large_blocks::prepare(bytes); }).join();
+    }
+    EXPECT_GE(sdl::large_blocks::ready_bytes(), wanted);
+    std::vector<SDL_Surface*> taken;
+    for (const SDL_Point& p : sizes) {
+        const size_t ready = sdl::large_blocks::ready_bytes();
+        taken.push_back(SDL_CreateRGBSurfaceWithFormat(0, p.x, p.y, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_NE(taken.back(), nullptr);
+        EXPECT_LT(sdl::large_blocks::ready_bytes(), ready) << p.x << "x" << p.y;
+    }
+    EXPECT_EQ(sdl::large_blocks::ready_bytes(), 0u);
+    for (SDL_Surface* s : taken) SDL_FreeSurface(s);
 }
 #endif
 
