@@ -9,6 +9,8 @@ namespace {
 // Fills at least this many pixels are drawn as veils in software.
 constexpr float kVeilArea = 256 * 256;
 constexpr int kVeilRows = 32;
+// The side of a cell of the frame in what later draws cover.
+constexpr int kCell = 16;
 }  // namespace
 
 Blitter::Blitter(SDL_Renderer* renderer, bool own_turns, bool own_stretch) : renderer_(renderer) {
@@ -40,13 +42,23 @@ void Blitter::send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const
     SDL_SetTextureColorMod(b.texture, b.tint.r, b.tint.g, b.tint.b);
     SDL_SetTextureAlphaMod(b.texture, b.tint.a);
     if (b.opaque) SDL_SetTextureBlendMode(b.texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Covered covered;
+    const Covered* hidden = nullptr;
+    if (batch_ && &b >= batch_ + batch_first_ && &b < batch_ + batch_last_) {
+        const int at = snapshot_of_[static_cast<size_t>(&b - batch_) - batch_first_];
+        if (at >= 0) {
+            covered = {snapshots_.data() + static_cast<size_t>(at) * cover_words_, cover_cols_, cover_rows_, kCell};
+            hidden = &covered;
+        }
+    }
     if (b.degrees == 0 && b.flip == SDL_FLIP_NONE)
-        copy_on_screen(b, screen);
-    else if (!mirror(b, screen) && !turn(b, screen))
+        copy_on_screen(b, screen, hidden);
+    else if (!mirror(b, screen, hidden) && !turn(b, screen))
         SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
 }
 
 void Blitter::prepare(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen) {
+    cover(blits, first, last, screen);
     if (!turns_) return;
     turning_.clear();
     for (size_t i = first; i < last; ++i) {
@@ -59,15 +71,97 @@ void Blitter::prepare(const std::vector<Blit>& blits, size_t first, size_t last,
     turns_->prepare(turning_, {static_cast<int>(screen.x), static_cast<int>(screen.y)});
 }
 
+// Which parts of the frame each stretched draw of the batch has covered by later ones, from
+// the last draw down: only what surely ends opaque counts (opaque fills, opaque pictures and
+// the blocks of see-through ones with only opaque pixels, untinted in alpha, unturned and
+// unmirrored), a pixel in from every edge, so what a covered part would have drawn is
+// replaced whatever it was.
+void Blitter::cover(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen) {
+    batch_ = nullptr;
+    if (!stretcher_ || last <= first + 1) return;
+    cover_cols_ = (static_cast<int>(screen.x) + kCell - 1) / kCell;
+    cover_rows_ = (static_cast<int>(screen.y) + kCell - 1) / kCell;
+    cover_words_ = (static_cast<size_t>(cover_cols_) * static_cast<size_t>(cover_rows_) + 63) / 64;
+    cover_.assign(cover_words_, 0);
+    snapshots_.clear();
+    snapshot_of_.assign(last - first, -1);
+    bool any = false;
+    for (size_t i = last; i-- > first;) {
+        const Blit& b = blits[i];
+        const bool stretched = b.texture && !b.particles && b.degrees == 0 &&
+                               (static_cast<int>(b.dst.w) != b.texture_w || static_cast<int>(b.dst.h) != b.texture_h);
+        if (any && stretched) {
+            snapshot_of_[i - first] = static_cast<int>(snapshots_.size() / cover_words_);
+            snapshots_.insert(snapshots_.end(), cover_.begin(), cover_.end());
+        }
+        if (i > first) any = covers(b, screen) || any;  // the first draw covers nothing below it in the batch
+    }
+    if (snapshots_.empty()) return;
+    batch_ = blits.data();
+    batch_first_ = first;
+    batch_last_ = last;
+}
+
+// Marks the cells `b` surely leaves opaque; whether it marked any.
+bool Blitter::covers(const Blit& b, Vec2 screen) {
+    if (b.particles || b.tint.a != 255 || b.degrees != 0 || b.flip != SDL_FLIP_NONE) return false;
+    // Whole pixels a pixel in from its edges, on the screen, and the cells wholly inside them.
+    const int x0 = static_cast<int>(std::ceil(std::max(b.dst.x, 0.0f))) + 1;
+    const int y0 = static_cast<int>(std::ceil(std::max(b.dst.y, 0.0f))) + 1;
+    const int x1 = static_cast<int>(std::floor(std::min(b.dst.x + b.dst.w, screen.x))) - 1;
+    const int y1 = static_cast<int>(std::floor(std::min(b.dst.y + b.dst.h, screen.y))) - 1;
+    const int cx0 = (x0 + kCell - 1) / kCell, cy0 = (y0 + kCell - 1) / kCell;
+    const int cx1 = std::min(cover_cols_, x1 / kCell), cy1 = std::min(cover_rows_, y1 / kCell);  // past the last
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    auto mark = [&](int cx, int cy) {
+        const size_t bit = static_cast<size_t>(cy) * static_cast<size_t>(cover_cols_) + static_cast<size_t>(cx);
+        cover_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    };
+    if (!b.texture || b.opaque) {  // a fill or an opaque picture copies every pixel (blending none at full alpha)
+        for (int cy = cy0; cy < cy1; ++cy)
+            for (int cx = cx0; cx < cx1; ++cx) mark(cx, cy);
+        return true;
+    }
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(b.texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetTextureBlendMode(b.texture, &blend) != 0 ||
+        (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE) || tw != b.texture_w || th != b.texture_h)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) != 0) return false;
+    // A cell's pixels read the texels under it, and two more each way (a stretch's neighbours).
+    const float sx = static_cast<float>(tw) / b.dst.w, sy = static_cast<float>(th) / b.dst.h;
+    bool marked = false;
+    Opacity& opacity = stretcher_->opacity();
+    for (int cy = cy0; cy < cy1; ++cy) {
+        const int v0 = static_cast<int>(std::floor((static_cast<float>(cy * kCell) - b.dst.y) * sy)) - 2;
+        const int v1 = static_cast<int>(std::ceil((static_cast<float>((cy + 1) * kCell) - b.dst.y) * sy)) + 2;
+        for (int cx = cx0; cx < cx1; ++cx) {
+            const int u0 = static_cast<int>(std::floor((static_cast<float>(cx * kCell) - b.dst.x) * sx)) - 2;
+            const int u1 = static_cast<int>(std::ceil((static_cast<float>((cx + 1) * kCell) - b.dst.x) * sx)) + 2;
+            if (opacity.of(b.texture, static_cast<const Uint8*>(pixels), pitch, tw, th, u0, v0, u1, v1) == Opacity::Opaque) {
+                mark(cx, cy);
+                marked = true;
+            }
+        }
+    }
+    SDL_UnlockTexture(b.texture);
+    return marked;
+}
+
 // Copies only the texels that land on the screen.
-void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
+void Blitter::copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered) {
     const SDL_FRect& d = b.dst;
     float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
     float x1 = std::min(d.x + d.w, screen.x), y1 = std::min(d.y + d.h, screen.y);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Point at{static_cast<int>(screen.x), static_cast<int>(screen.y)};
     if (x0 == d.x && y0 == d.y && x1 == d.x + d.w && y1 == d.y + d.h) {
-        if (!stretcher_ || !stretcher_->copy(b.texture, nullptr, d, SDL_FLIP_NONE, at)) SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
+        if (!stretcher_ || !stretcher_->copy(b.texture, nullptr, d, SDL_FLIP_NONE, at, covered))
+            SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
         return;
     }
     // Whole texels outward from the visible part, and where exactly they land.
@@ -79,7 +173,8 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen) {
     if (u1 <= u0 || v1 <= v0) return;
     SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     SDL_FRect dst{d.x + u0 / sx, d.y + v0 / sy, (u1 - u0) / sx, (v1 - v0) / sy};
-    if (!stretcher_ || !stretcher_->copy(b.texture, &src, dst, SDL_FLIP_NONE, at)) SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
+    if (!stretcher_ || !stretcher_->copy(b.texture, &src, dst, SDL_FLIP_NONE, at, covered))
+        SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
 }
 
 // A mirrored, unturned picture drawn at another size than its own (mid-zoom): stretched and
@@ -92,9 +187,9 @@ bool Blitter::mirrors(const Blit& b) const {
     return !b.opaque || (b.tint.r & b.tint.g & b.tint.b & b.tint.a) == 255;
 }
 
-bool Blitter::mirror(const Blit& b, Vec2 screen) {
+bool Blitter::mirror(const Blit& b, Vec2 screen, const Covered* covered) {
     if (!mirrors(b)) return false;
-    return stretcher_->copy(b.texture, nullptr, b.dst, b.flip, {static_cast<int>(screen.x), static_cast<int>(screen.y)});
+    return stretcher_->copy(b.texture, nullptr, b.dst, b.flip, {static_cast<int>(screen.x), static_cast<int>(screen.y)}, covered);
 }
 
 // A turned or mirrored picture as a plain copy of it turned here; false when it cannot be.

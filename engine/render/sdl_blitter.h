@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
     void prepare(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen);
     // After them.
     void sent() {
+        batch_ = nullptr;
         if (turns_) turns_->sent();
     }
     // Once a frame.
@@ -49,13 +51,16 @@ public:
     // released, and a new texture may get one's address.
     void forget(const std::vector<SDL_Texture*>& released, bool everything) {
         if (turns_) turns_->forget(released, everything);
+        if (stretcher_) stretcher_->opacity().forget(released, everything);
     }
 
 private:
-    void copy_on_screen(const Blit& b, Vec2 screen);
+    void cover(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen);
+    bool covers(const Blit& b, Vec2 screen);
+    void copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered = nullptr);
     bool veil(const Blit& b, Vec2 screen);
     bool turn(const Blit& b, Vec2 screen);
-    bool mirror(const Blit& b, Vec2 screen);
+    bool mirror(const Blit& b, Vec2 screen, const Covered* covered);
     bool mirrors(const Blit& b) const;  // whether `mirror` takes it
 
     SDL_Renderer* renderer_;
@@ -66,6 +71,15 @@ private:
     std::unique_ptr<Turns> turns_;
     std::unique_ptr<Stretcher> stretcher_;
     std::vector<const Blit*> turning_;
+    // The batch being sent: for each of its stretched draws, the cells of the frame later draws
+    // of the batch cover with opaque pixels (sdl_stretch.h's Covered), which it leaves out.
+    const Blit* batch_ = nullptr;
+    size_t batch_first_ = 0, batch_last_ = 0;
+    int cover_cols_ = 0, cover_rows_ = 0;
+    size_t cover_words_ = 0;
+    std::vector<std::uint64_t> cover_;      // the cells covered so far, from the last draw down
+    std::vector<std::uint64_t> snapshots_;  // cover_ as each stretched draw found it
+    std::vector<int> snapshot_of_;          // per draw of the batch: its snapshot, or -1
 };
 
 }  // namespace engine::sdl

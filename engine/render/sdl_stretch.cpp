@@ -338,58 +338,74 @@ __attribute__((target("avx2"))) void sort_tiles_avx2(const Uint32* p, int whole,
 }  // namespace
 #endif
 
+namespace {
+// A row's whole tiles of 32 pixels (`whole` pixels) and-ed into `all` and or-ed into `any`.
+void sort_tiles(const Uint32* p, int whole, Uint32* all, Uint32* any) {
+#if defined(FORESIGHT_STRETCH_AVX2)
+    if (stretch_path() == StretchPath::Avx2) return sort_tiles_avx2(p, whole, all, any);
+#endif
+#if defined(__SSE2__)
+    for (int x = 0; x < whole; x += 32) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)), o = a;
+        for (int c = 4; c < 32; c += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + c));
+            a = _mm_and_si128(a, v);
+            o = _mm_or_si128(o, v);
+        }
+        a = _mm_and_si128(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)));
+        a = _mm_and_si128(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 3, 0, 1)));
+        o = _mm_or_si128(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(1, 0, 3, 2)));
+        o = _mm_or_si128(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(2, 3, 0, 1)));
+        all[x / 32] &= static_cast<Uint32>(_mm_cvtsi128_si32(a));
+        any[x / 32] |= static_cast<Uint32>(_mm_cvtsi128_si32(o));
+    }
+#else
+    for (int x = 0; x < whole; ++x) {
+        all[x / 32] &= p[x];
+        any[x / 32] |= p[x];
+    }
+#endif
+}
+Uint32* row_at(void* at, int pitch, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + static_cast<size_t>(y) * pitch); }
+}  // namespace
+
 // The strip's columns sorted, a tile at a time, into runs of opaque pixels, of pixels that
-// show nothing, and the rest, which is copied into the see-through strip.
+// show nothing, and the rest, which is copied into the see-through strip. Tiles already known
+// (left out, or read only from opaque pixels) are not looked at.
 void Stretcher::sort_columns(Job& j) {
     constexpr int kTile = 32;
     const int w = j.rows.w, h = j.rows.h;
-    auto row = [](void* at, int pitch, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + static_cast<size_t>(y) * pitch); };
     // Each tile's pixels and-ed and or-ed together, a row at a time (the strip is read in order).
-    const size_t tiles = static_cast<size_t>((w + kTile - 1) / kTile);
+    const size_t tiles = j.tiles.size();
     thread_local std::vector<Uint32> all, any;
     all.assign(tiles, ~0u);
     any.assign(tiles, 0u);
-    [[maybe_unused]] const int whole = w / kTile * kTile;  // the columns in whole tiles
-#if defined(FORESIGHT_STRETCH_AVX2)
-    if (stretch_path() == StretchPath::Avx2) {
+    for (size_t t0 = 0; t0 < tiles;) {
+        if (j.tiles[t0] != Tile::Unknown) {
+            ++t0;
+            continue;
+        }
+        size_t t1 = t0;
+        while (t1 < tiles && j.tiles[t1] == Tile::Unknown) ++t1;
+        const int x0 = static_cast<int>(t0) * kTile, x1 = std::min(w, static_cast<int>(t1) * kTile);
+        const int whole = (x1 - x0) / kTile * kTile;  // the columns in whole tiles
         for (int y = 0; y < h; ++y) {
-            const Uint32* p = row(j.out, j.out_pitch, y);
-            sort_tiles_avx2(p, whole, all.data(), any.data());
-            for (int x = whole; x < w; ++x) {
-                all[static_cast<size_t>(x / kTile)] &= p[x];
-                any[static_cast<size_t>(x / kTile)] |= p[x];
+            const Uint32* p = row_at(j.out, j.out_pitch, y) + x0;
+            sort_tiles(p, whole, all.data() + t0, any.data() + t0);
+            for (int x = whole; x < x1 - x0; ++x) {
+                all[t0 + static_cast<size_t>(x / kTile)] &= p[x];
+                any[t0 + static_cast<size_t>(x / kTile)] |= p[x];
             }
         }
-    } else
-#endif
-    for (int y = 0; y < h; ++y) {
-        const Uint32* p = row(j.out, j.out_pitch, y);
-#if defined(__SSE2__)
-        for (int x = 0; x < whole; x += kTile) {
-            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)), o = a;
-            for (int c = 4; c < kTile; c += 4) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + c));
-                a = _mm_and_si128(a, v);
-                o = _mm_or_si128(o, v);
-            }
-            a = _mm_and_si128(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)));
-            a = _mm_and_si128(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 3, 0, 1)));
-            o = _mm_or_si128(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(1, 0, 3, 2)));
-            o = _mm_or_si128(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(2, 3, 0, 1)));
-            all[static_cast<size_t>(x / kTile)] &= static_cast<Uint32>(_mm_cvtsi128_si32(a));
-            any[static_cast<size_t>(x / kTile)] |= static_cast<Uint32>(_mm_cvtsi128_si32(o));
-        }
-        for (int x = whole; x < w; ++x) {
-#else
-        for (int x = 0; x < w; ++x) {
-#endif
-            all[static_cast<size_t>(x / kTile)] &= p[x];
-            any[static_cast<size_t>(x / kTile)] |= p[x];
-        }
+        t0 = t1;
     }
     for (size_t t = 0; t < tiles; ++t) {
         const int x = static_cast<int>(t) * kTile, end = std::min(w, x + kTile);
-        const Run::Kind kind = (all[t] >> 24) == 255 ? Run::Opaque : (any[t] >> 24) == 0 ? Run::Clear : Run::Blended;
+        const Run::Kind kind = j.tiles[t] == Tile::Skipped  ? Run::Clear
+                               : j.tiles[t] == Tile::Opaque ? Run::Opaque
+                               : (all[t] >> 24) == 255      ? Run::Opaque
+                               : (any[t] >> 24) == 0        ? Run::Clear
+                                                            : Run::Blended;
         if (!j.runs.empty() && j.runs.back().kind == kind)
             j.runs.back().x1 = end;
         else
@@ -398,8 +414,71 @@ void Stretcher::sort_columns(Job& j) {
     for (const Run& run : j.runs)
         if (run.kind == Run::Blended)
             for (int y = 0; y < h; ++y)
-                std::memcpy(row(j.blend_out, j.blend_pitch, y) + run.x0, row(j.out, j.out_pitch, y) + run.x0,
+                std::memcpy(row_at(j.blend_out, j.blend_pitch, y) + run.x0, row_at(j.out, j.out_pitch, y) + run.x0,
                             static_cast<size_t>(run.x1 - run.x0) * 4);
+}
+
+Opacity::Kind Opacity::of(SDL_Texture* texture, const Uint8* pixels, int pitch, int w, int h, int x0, int y0, int x1, int y1) {
+    x0 = std::max(0, x0);
+    y0 = std::max(0, y0);
+    x1 = std::min(w, x1);
+    y1 = std::min(h, y1);
+    if (x1 <= x0 || y1 <= y0) return Mixed;
+    if (texture != last_ || !last_map_) {
+        last_map_ = &maps_[texture];
+        last_ = texture;
+    }
+    Map& m = *last_map_;
+    if (m.w != w || m.h != h) {
+        m.w = w;
+        m.h = h;
+        m.cols = (w + kBlock - 1) / kBlock;
+        m.rows = (h + kBlock - 1) / kBlock;
+        m.blocks.assign(static_cast<size_t>(m.cols) * static_cast<size_t>(m.rows), Unknown);
+    }
+    bool clear = true, opaque = true;
+    for (int by = y0 / kBlock; by <= (y1 - 1) / kBlock; ++by)
+        for (int bx = x0 / kBlock; bx <= (x1 - 1) / kBlock; ++bx) {
+            Kind& k = m.blocks[static_cast<size_t>(by) * static_cast<size_t>(m.cols) + static_cast<size_t>(bx)];
+            if (k == Unknown) {
+                Uint32 all = ~0u, any = 0;
+                const int xe = std::min(w, (bx + 1) * kBlock), ye = std::min(h, (by + 1) * kBlock);
+                for (int y = by * kBlock; y < ye; ++y) {
+                    const auto* r = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+                    for (int x = bx * kBlock; x < xe; ++x) {
+                        all &= r[x];
+                        any |= r[x];
+                    }
+                }
+                k = (all >> 24) == 255 ? Opaque : (any >> 24) == 0 ? Clear : Mixed;
+            }
+            clear = clear && k == Clear;
+            opaque = opaque && k == Opaque;
+            if (!clear && !opaque) return Mixed;
+        }
+    return clear ? Clear : Opaque;
+}
+
+void Opacity::forget(const std::vector<SDL_Texture*>& released, bool everything) {
+    last_ = nullptr;
+    last_map_ = nullptr;
+    if (everything) {
+        maps_.clear();
+        return;
+    }
+    for (SDL_Texture* t : released) maps_.erase(t);
+}
+
+bool Covered::all(int x0, int y0, int x1, int y1) const {
+    if (!bits || x0 < 0 || y0 < 0 || x1 <= x0 || y1 <= y0) return false;
+    const int cx1 = (x1 - 1) / cell, cy1 = (y1 - 1) / cell;
+    if (cx1 >= cols || cy1 >= rows) return false;
+    for (int cy = y0 / cell; cy <= cy1; ++cy)
+        for (int cx = x0 / cell; cx <= cx1; ++cx) {
+            const size_t bit = static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx);
+            if (!((bits[bit / 64] >> (bit % 64)) & 1)) return false;
+        }
+    return true;
 }
 
 Stretcher::~Stretcher() {
@@ -419,7 +498,8 @@ SDL_Texture* Stretcher::strip(Uint32 format, int w, int h) {
     return s.texture;
 }
 
-bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen) {
+bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen,
+                     const Covered* covered) {
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (!texture || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
@@ -469,7 +549,37 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
     const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
     const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+    // A tile whose every source pixel is clear shows nothing, blended (SDL's blend of a clear
+    // pixel, tinted or not, leaves the frame as it was); one read only from opaque pixels is
+    // opaque. Either is known from the picture's blocks before it is stretched.
+    const bool knowable = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND;
+    const Axis ax = axis(s.w, d.w), ay = axis(s.h, d.h);
+    const auto* pixels = static_cast<const Uint8*>(in);
     Job& j = job_;
+    // What is known of strip j's tiles before stretching it.
+    auto classify = [&] {
+        constexpr int kTile = 32;
+        j.tiles.assign(static_cast<size_t>((part.w + kTile - 1) / kTile), Tile::Unknown);
+        if (!covered && !knowable) return;
+        const int y = y0 + j.rows.y - part.y;
+        const int ry0 = j.rows.y, ry1 = j.rows.y + j.rows.h - 1;  // the first and last row, in the drawn picture
+        const RowTap ra = row_tap(ay, fy ? d.h - 1 - ry0 : ry0, s.h), rb = row_tap(ay, fy ? d.h - 1 - ry1 : ry1, s.h);
+        const int v0 = std::min(ra.index, rb.index), v1 = std::max(ra.index + !ra.pad, rb.index + !rb.pad) + 1;
+        for (size_t t = 0; t < j.tiles.size(); ++t) {
+            const int tx0 = static_cast<int>(t) * kTile, tx1 = std::min(part.w, tx0 + kTile);
+            if (covered && covered->all(x0 + tx0, y, x0 + tx1, y + j.rows.h)) {
+                j.tiles[t] = Tile::Skipped;
+                continue;
+            }
+            if (!knowable) continue;
+            const int cx0 = part.x + tx0, cx1 = part.x + tx1 - 1;
+            const Tap ca = column_tap(ax, fx ? d.w - 1 - cx0 : cx0, s.w), cb = column_tap(ax, fx ? d.w - 1 - cx1 : cx1, s.w);
+            const int u0 = std::min(ca.index, cb.index), u1 = std::max(ca.index, cb.index) + 2;
+            const Opacity::Kind k = opacity_.of(texture, pixels, in_pitch, tw, th, s.x + u0, s.y + v0, s.x + u1, s.y + v1);
+            if (k == Opacity::Clear) j.tiles[t] = Tile::Skipped;
+            else if (k == Opacity::Opaque && split) j.tiles[t] = Tile::Opaque;
+        }
+    };
     // Locks the kept strips for strip i to be written.
     auto prepare = [&](size_t i) {
         const int row = static_cast<int>(i) * kStripRows;
@@ -480,7 +590,23 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
         return !split || SDL_LockTexture(blended, &written, &j.blend_out, &j.blend_pitch) == 0;
     };
     auto stretch = [&] {
-        if (!stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, j.rows, fx, fy, j.out, j.out_pitch)) return false;
+        classify();
+        // Only the tiles not left out, a run of them at a time.
+        constexpr int kTile = 32;
+        const size_t tiles = j.tiles.size();
+        for (size_t t0 = 0; t0 < tiles;) {
+            size_t t1 = t0;
+            while (t1 < tiles && (j.tiles[t1] == Tile::Skipped) == (j.tiles[t0] == Tile::Skipped)) ++t1;
+            const int xa = static_cast<int>(t0) * kTile, xb = std::min(part.w, static_cast<int>(t1) * kTile);
+            if (j.tiles[t0] != Tile::Skipped) {
+                const SDL_Rect run{j.rows.x + xa, j.rows.y, xb - xa, j.rows.h};
+                if (!stretch_part(from, s.w, s.h, in_pitch, d.w, d.h, run, fx, fy, static_cast<Uint8*>(j.out) + static_cast<size_t>(xa) * 4,
+                                  j.out_pitch))
+                    return false;
+                if (!split) j.runs.push_back({xa, xb, Run::Opaque});  // copied with the draw's tint and blending
+            }
+            t0 = t1;
+        }
         if (split) sort_columns(j);
         return true;
     };
@@ -489,14 +615,10 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
         if (blended) SDL_UnlockTexture(blended);
         if (!ok) return false;
         const int y = y0 + j.rows.y - part.y;
-        if (!split) {
-            const SDL_Rect written{0, 0, part.w, j.rows.h}, at{x0, y, part.w, j.rows.h};
-            return SDL_RenderCopy(renderer_, into, &written, &at) == 0;
-        }
         for (const Run& run : j.runs) {
             if (run.kind == Run::Clear) continue;
             const SDL_Rect written{run.x0, 0, run.x1 - run.x0, j.rows.h}, at{x0 + run.x0, y, run.x1 - run.x0, j.rows.h};
-            SDL_Texture* t = run.kind == Run::Opaque ? into : blended;
+            SDL_Texture* t = run.kind == Run::Opaque || !split ? into : blended;
             if (SDL_RenderCopy(renderer_, t, &written, &at) != 0) return false;
         }
         return true;

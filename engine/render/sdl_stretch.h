@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::sdl {
@@ -30,6 +31,37 @@ std::vector<StretchPath> stretch_paths();  // those this build and processor can
 StretchPath stretch_path();
 void use_stretch_path(StretchPath path);  // one not in stretch_paths() is ignored
 
+// Which blocks of a picture have no pixel showing, or only opaque pixels: a picture's
+// blocks are looked at as they are first asked about, and kept while the picture lives.
+class Opacity {
+public:
+    enum Kind : Uint8 { Unknown, Mixed, Clear, Opaque };
+    // What the pixels x0..x1 × y0..y1 (past the end; cut to the picture) of `texture` are,
+    // its pixels (w × h, `pitch` bytes a row, 32 bits with alpha on top) locked at `pixels`.
+    Kind of(SDL_Texture* texture, const Uint8* pixels, int pitch, int w, int h, int x0, int y0, int x1, int y1);
+    // What was learnt of these textures goes (of every one when `everything`).
+    void forget(const std::vector<SDL_Texture*>& released, bool everything);
+
+private:
+    static constexpr int kBlock = 16;
+    struct Map {
+        int w = 0, h = 0, cols = 0, rows = 0;
+        std::vector<Kind> blocks;
+    };
+    std::unordered_map<SDL_Texture*, Map> maps_;
+    SDL_Texture* last_ = nullptr;  // the one asked about last, most often asked again
+    Map* last_map_ = nullptr;
+};
+
+// The parts of a frame that later draws of the same batch cover with opaque pixels, on a grid
+// of `cell`-pixel squares: what a draw would put there is hidden.
+struct Covered {
+    const std::uint64_t* bits = nullptr;  // a row of `cols` cells after another
+    int cols = 0, rows = 0, cell = 16;
+    // Whether every cell the rectangle touches is covered.
+    bool all(int x0, int y0, int x1, int y1) const;
+};
+
 // Draws stretched and mirror-only pictures through stretch_part on a software renderer.
 class Stretcher {
 public:
@@ -44,7 +76,10 @@ public:
     // would when unmirrored and as a mirrored copy stretched to dst's whole pixels when
     // mirrored; cut to a target of `screen` pixels. False when it cannot (a texture it
     // cannot read, a viewport not at the corner): the caller draws it as before.
-    bool copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen);
+    // `covered`: what later draws hide, left out.
+    bool copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen,
+              const Covered* covered = nullptr);
+    Opacity& opacity() { return opacity_; }
 
 private:
     // A kept strip of one format, grown as needed.
@@ -58,6 +93,8 @@ private:
         int x0, x1;
         enum Kind { Opaque, Clear, Blended } kind;
     };
+    // A strip's tiles of 32 columns, as far as known before it is stretched.
+    enum class Tile : Uint8 { Unknown, Opaque, Skipped };
     // A strip of a draw: its rows of the drawn part and where they are written.
     struct Job {
         SDL_Rect rows{};
@@ -66,6 +103,7 @@ private:
         void* blend_out = nullptr;  // the see-through strip, for an untinted see-through picture
         int blend_pitch = 0;
         std::vector<Run> runs;
+        std::vector<Tile> tiles;
     };
     static void sort_columns(Job& j);
 
@@ -73,6 +111,7 @@ private:
     Strip argb_;  // for see-through pictures
     Strip rgb_;   // for opaque ones, and the opaque columns of see-through ones
     Job job_;
+    Opacity opacity_;
 };
 
 }  // namespace engine::sdl

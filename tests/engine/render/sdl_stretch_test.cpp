@@ -153,6 +153,41 @@ protected:
         sdl_->send(b, no_vertices, no_indices, {kW, kH});
     }
 
+    // A batch of draws as the renderer sends one: prepared together, then each sent.
+    struct Layer {
+        std::pair<SDL_Texture*, SDL_Texture*> t;  // {nullptr, nullptr}: a fill
+        int tw, th;
+        bool opaque;
+        SDL_FRect dst;
+        int flip;
+        SDL_Color tint;
+    };
+    void draw_batch(const std::vector<Layer>& layers) {
+        std::vector<Blit> blits[2];
+        for (const Layer& l : layers) {
+            Blit b;
+            b.texture_w = l.tw;
+            b.texture_h = l.th;
+            b.opaque = l.opaque;
+            b.dst = l.dst;
+            b.centre = {l.dst.w / 2, l.dst.h / 2};
+            b.flip = l.flip;
+            b.tint = l.tint;
+            for (int i = 0; i < 2; ++i) {
+                b.texture = i == 0 ? l.t.first : l.t.second;
+                blits[i].push_back(b);
+            }
+        }
+        const std::vector<SDL_Vertex> no_vertices;
+        const std::vector<int> no_indices;
+        Blitter* blitter[2] = {own_.get(), sdl_.get()};
+        for (int i = 0; i < 2; ++i) {
+            blitter[i]->prepare(blits[i], 0, blits[i].size(), {kW, kH});
+            for (const Blit& b : blits[i]) blitter[i]->send(b, no_vertices, no_indices, {kW, kH});
+            blitter[i]->sent();
+        }
+    }
+
     void expect_same(const char* what) {
         for (int i = 0; i < 2; ++i) SDL_RenderFlush(renderers_[i]);
         for (int y = 0; y < kH; ++y)
@@ -211,6 +246,50 @@ TEST_F(StretchBlitTest, StretchedDrawsMatchSdlsPath) {
         for (const Case& c : patchy) {
             auto t = texture(c.tw, c.th, c.opaque, true);
             draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
+            expect_same(c.what);
+        }
+    });
+}
+
+// Stretched draws under later opaque ones: what those cover is left out (and the blocks of
+// a picture read only from clear or only from opaque pixels are known before stretching), the
+// frame the same as SDL's drawing everything.
+TEST_F(StretchBlitTest, DrawsHiddenUnderLaterOnesMatchSdlsPath) {
+    const SDL_Color white{255, 255, 255, 255}, tinted{200, 120, 255, 160}, coloured{180, 220, 90, 255};
+    auto sky = texture(300, 170, false, true);      // opaque left, clear right, see-through band
+    auto hills = texture(200, 120, false, true);
+    auto wall = texture(80, 50, true);              // opaque throughout
+    auto figure = texture(90, 70, false);           // see-through everywhere
+    auto ground = texture(150, 90, false, true);
+    const std::pair<SDL_Texture*, SDL_Texture*> fill{nullptr, nullptr};
+    struct Case {
+        const char* what;
+        std::vector<Layer> layers;
+    };
+    const Case cases[] = {
+        {"a backdrop under an opaque picture and a fill",
+         {{sky, 300, 170, false, {-21.7f, -13.4f, 371.f, 210.6f}, SDL_FLIP_NONE, white},
+          {wall, 80, 50, true, {30.5f, 20.2f, 161.3f, 101.1f}, SDL_FLIP_NONE, white},
+          {fill, 0, 0, false, {200.2f, 90.7f, 100.f, 70.f}, SDL_FLIP_NONE, coloured}}},
+        {"layers whose opaque parts hide those below",
+         {{sky, 300, 170, false, {-30.f, -20.f, 390.f, 230.f}, SDL_FLIP_NONE, white},
+          {hills, 200, 120, false, {-10.3f, 20.6f, 347.f, 203.5f}, SDL_FLIP_NONE, white},
+          {ground, 150, 90, false, {-5.1f, 60.2f, 333.f, 180.9f}, SDL_FLIP_NONE, white},
+          {figure, 90, 70, false, {100.f, 50.f, 70.f, 60.f}, SDL_FLIP_NONE, white}}},
+        {"tinted, mirrored and faded draws under and over",
+         {{sky, 300, 170, false, {-15.2f, -9.9f, 352.4f, 199.f}, SDL_FLIP_HORIZONTAL, white},
+          {hills, 200, 120, false, {0.f, 30.f, 331.f, 170.f}, SDL_FLIP_NONE, tinted},
+          {ground, 150, 90, false, {-40.f, 40.f, 420.f, 160.f}, SDL_FLIP_NONE, coloured},
+          {wall, 80, 50, true, {60.f, 40.f, 200.f, 120.f}, SDL_FLIP_NONE, {255, 255, 255, 200}},
+          {figure, 90, 70, false, {150.f, 20.f, 180.f, 140.f}, SDL_FLIP_HORIZONTAL, white}}},
+        {"opaque pictures stretched under a turned one and a fill",
+         {{wall, 80, 50, true, {-50.f, -30.f, 420.f, 240.f}, SDL_FLIP_NONE, white},
+          {wall, 80, 50, true, {10.f, 10.f, 300.f, 150.f}, SDL_FLIP_NONE, coloured},
+          {fill, 0, 0, false, {0.f, 0.f, 320.f, 90.f}, SDL_FLIP_NONE, white}}},
+    };
+    in_each_path([&] {
+        for (const Case& c : cases) {
+            draw_batch(c.layers);
             expect_same(c.what);
         }
     });
