@@ -18,6 +18,10 @@ namespace engine::sdl::large_blocks {
 
 namespace {
 constexpr size_t kLarge = 4u << 20;  // as the game's own malloc maps blocks apart from its heap
+// Pictures from this size get a block made ready too (a figure of 1490×596, 3.5 MB, landing
+// mid-zoom faulted on fresh memory as the sky did); smaller allocations with none ready go to
+// SDL's allocator as before.
+constexpr size_t kReadyFrom = 1u << 20;
 constexpr size_t kPage = 4096;
 // What SDL adds to a surface's pixels (its alignment and a pointer), and a little more: a
 // ready block serves an allocation at most this much smaller than itself.
@@ -70,21 +74,27 @@ void expire_locked(Clock::time_point now) {
     }
 }
 
+// On the main thread, a ready block for `n` bytes; null when there is none.
+void* take_ready(size_t n) {
+    if (std::this_thread::get_id() != state->owner) return nullptr;
+    const size_t length = round_up(n);
+    std::lock_guard lock(state->mutex);
+    expire_locked(Clock::now());
+    for (size_t i = 0; i < state->ready.size(); ++i) {
+        const Block b = state->ready[i];
+        if (b.length < length || b.length > length + kSlack) continue;
+        state->ready[i] = state->ready.back();
+        state->ready.pop_back();
+        state->ready_bytes -= b.length;
+        state->live.emplace(b.base, b.length);
+        return b.base;
+    }
+    return nullptr;
+}
+
 void* take(size_t n) {
     const size_t length = round_up(n);
-    if (std::this_thread::get_id() == state->owner) {
-        std::lock_guard lock(state->mutex);
-        expire_locked(Clock::now());
-        for (size_t i = 0; i < state->ready.size(); ++i) {
-            const Block b = state->ready[i];
-            if (b.length < length || b.length > length + kSlack) continue;
-            state->ready[i] = state->ready.back();
-            state->ready.pop_back();
-            state->ready_bytes -= b.length;
-            state->live.emplace(b.base, b.length);
-            return b.base;
-        }
-    }
+    if (void* ready = take_ready(n)) return ready;
     // None ready on the main thread: SDL clears the whole block at once, and having the system
     // fill it in one call costs about two thirds of taking a page fault every 4 KiB.
     const int populate = std::this_thread::get_id() == state->owner ? MAP_POPULATE : 0;
@@ -107,12 +117,19 @@ size_t give_back(void* p) {
     return length;
 }
 
-void* large_malloc(size_t n) { return n >= kLarge ? take(n) : state->malloc_fn(n); }
+void* large_malloc(size_t n) {
+    if (n >= kLarge) return take(n);
+    if (void* ready = n >= kReadyFrom ? take_ready(n) : nullptr) return ready;
+    return state->malloc_fn(n);
+}
 
 void* large_calloc(size_t count, size_t size) {
     if (size != 0 && count > static_cast<size_t>(-1) / size) return nullptr;
     // Fresh mappings, and ready blocks touched with zeros, read as zeros.
-    return count * size >= kLarge ? take(count * size) : state->calloc_fn(count, size);
+    const size_t n = count * size;
+    if (n >= kLarge) return take(n);
+    if (void* ready = n >= kReadyFrom ? take_ready(n) : nullptr) return ready;
+    return state->calloc_fn(count, size);
 }
 
 size_t length_of(void* p) {
@@ -163,7 +180,7 @@ void install() {
 }
 
 void prepare(size_t bytes) {
-    if (!state || state->owner == std::thread::id{} || bytes + kHeader < kLarge) return;
+    if (!state || state->owner == std::thread::id{} || bytes + kHeader < kReadyFrom) return;
     const size_t length = round_up(bytes + kHeader);
     {
         std::lock_guard lock(state->mutex);

@@ -19,7 +19,7 @@ void install();
 
 // On a raster thread, for a picture of `bytes` bytes of pixels about to become a texture: a
 // block for it, touched, for the main thread to take. Ready blocks not taken within a second go
-// back, and at most a few pictures' worth wait at once.
+// back, and at most a few pictures' worth wait at once. Pictures from 1 MB get one.
 void prepare(size_t bytes);
 
 // Bytes of ready blocks waiting to be taken (tests).

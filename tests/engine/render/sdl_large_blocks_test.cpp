@@ -58,13 +58,13 @@ TEST(LargeBlocks, APictureTakesTheBlockMadeReadyForItAndLargeBlocksKeepTheirByte
     SDL_free(small);
 }
 
-// A zoom's sky, road and figures finished side by side: each gets its block ready, and each
-// texture takes its own.
+// A zoom's sky, road and figures (the smallest 3.5 MB) finished side by side: each gets its
+// block ready, and each texture takes its own.
 TEST(LargeBlocks, TheLargePicturesOfAZoomInFlightTogetherEachGetABlockReady) {
     sdl::large_blocks::install();
     for (int i = 0; i < 400 && sdl::large_blocks::ready_bytes() > 0; ++i) SDL_Delay(10);
     ASSERT_EQ(sdl::large_blocks::ready_bytes(), 0u);
-    const SDL_Point sizes[] = {{4096, 1646}, {4096, 703}, {2360, 944}, {2360, 944}};
+    const SDL_Point sizes[] = {{4096, 1646}, {4096, 703}, {2360, 944}, {2360, 944}, {1490, 596}};
     size_t wanted = 0;
     for (const SDL_Point& p : sizes) {
         const size_t bytes = static_cast<size_t>(p.x) * p.y * 4;
