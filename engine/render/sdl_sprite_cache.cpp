@@ -167,6 +167,9 @@ constexpr size_t kLandBytesPerFrame = 12u << 20;
 // picture at most that large: a little over one screen, so that a flash or a veil a little
 // larger than the screen, first shown mid-story, is there when it shows.
 constexpr float kWarmFloorScreens = 1.25f;
+// A sprite first seen mid-story from this share of the screen is drawn from a half-size
+// picture until its own lands (Level 19's house at 1920×1080, 806×748: a 13–20 ms wait).
+constexpr float kHalfFirstSeenFrom = 0.125f;
 
 // A picture of one colour, `argb` (ARGB8888), of `width` × `height`: a fill, no texture.
 SpritePicture flat_picture(Uint32 argb, bool opaque, int width, int height) {
@@ -310,11 +313,12 @@ const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float h
     // First seen: at its size (a step made for this frame by another draw, whose old size went
     // first, does not make it first seen).
     if (!has_any(path) && !frame_pending_for(path)) {
-        // With background sizes on, one a screen or larger first seen mid-story (a flash, a
-        // veil) is drawn from a picture half its size each way, made at once, while its exact
-        // picture is made in the background: a quarter of the pixels waited for. A scene's
-        // first frame, made behind the curtain from the screen before, waits for them all.
-        if (background_ && screen_area_ > 0 && width * height >= screen_area_ && frame_ > scene_frame_) {
+        // With background sizes on, one an eighth of the screen or larger first seen mid-story
+        // (a flash, a veil, a house a zoom shows again after its pictures went) is drawn from a
+        // picture half its size each way, made at once, while its exact picture is made in the
+        // background: a quarter of the pixels waited for. A scene's first frame, made behind
+        // the curtain from the screen before, waits for them all.
+        if (background_ && screen_area_ > 0 && width * height >= screen_area_ * kHalfFirstSeenFrom && frame_ > scene_frame_) {
             want(exact, source, aspect, user, RasterPriority::Size);
             if (const SpritePicture* p = find(exact)) return p;  // a fill: nothing to make
             if (pending_.count(exact))

@@ -1,5 +1,6 @@
 #include "engine/render/sdl_warm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -30,6 +31,16 @@ Vec2 sprite_pixels(const Sprite& sprite, const GameObject& object, float ppu) {
     return {std::abs(scale.x) * sprite.size.x * ppu, std::abs(scale.y) * sprite.size.y * ppu};
 }
 
+// How far a world sprite drawn `pixels` large around `object` lies outside a screen of
+// `screen` pixels, in pixels (0: on it), by the longer of the two gaps.
+float pixels_away(const GameObject& object, Vec2 pixels, const DrawList& list, Vec2 screen) {
+    Vec3 at = object.transform().world_position();
+    Vec2 centre = list.world_space().to_pixel({at.x, at.y});
+    float gap_x = std::abs(centre.x - screen.x / 2) - (pixels.x + screen.x) / 2;
+    float gap_y = std::abs(centre.y - screen.y / 2) - (pixels.y + screen.y) / 2;
+    return std::max({gap_x, gap_y, 0.0f});
+}
+
 Vec2 image_pixels(const Image& image, const Sprite& sprite, float ppu) {
     Vec2 size = image.size;
     if (size.x == 0 && size.y == 0) size = sprite.size * 100;
@@ -53,13 +64,23 @@ void WarmUp::after_frame(World& world, const DrawList& list, SpriteCache& sprite
         version_ = 0;
     }
     ++frames_;
-    if (released_ != sprites.warm_released()) {  // some were let go unseen: asked for again
+    const bool released = released_ != sprites.warm_released();
+    if (released) {  // some were let go unseen: asked for again, the nearest first
         released_ = sprites.warm_released();
         done_.clear();
     }
-    if (version_ == world.structure_version() && frames_ % kLookEvery != 0) return;
+    // Every half second each sprite again: one drawn and then left (a house a zoom showed and
+    // then passed) has its pictures let go after a while, and would be waited for when it
+    // shows again. The cache answers at once for one it has.
+    const bool look = frames_ % kLookEvery == 0;
+    if (look) done_.clear();
+    if (version_ == world.structure_version() && !look && !released) return;
     version_ = world.structure_version();
-    ask_story(world, list, sprites, screen);
+    wanted_.clear();
+    gather_story(world, list, screen);
+    std::stable_sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) { return a.away < b.away; });
+    for (const Wanted& w : wanted_) ask(sprites, *w.sprite, w.pixels, *w.object);
+    wanted_.clear();
     // The story's own sprites first, then the interface's pictures (a panel of the turning
     // point, boards that open on a tap), so the budget goes to what a scene shows first.
     for (Component* c : world.components_in_order()) {
@@ -76,18 +97,23 @@ void WarmUp::ask(SpriteCache& sprites, const SpriteRef& sprite, Vec2 pixels, con
     if (sprites.warm(*sprite, pixels.x, pixels.y, &object)) done_.insert(sprite.get());
 }
 
-void WarmUp::ask_story(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen) {
+void WarmUp::gather_story(World& world, const DrawList& list, Vec2 screen) {
+    // A canvas's sprites are where the canvas puts them, counted as on the screen.
+    auto want = [&](const SpriteRef& sprite, Vec2 pixels, const GameObject& object) {
+        float away = canvas_of(object) ? 0.0f : pixels_away(object, pixels, list, screen);
+        wanted_.push_back({&sprite, pixels, &object, away});
+    };
     for (Component* c : world.components_in_order()) {
         if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
             if (!s->sprite_ref || done_.count(s->sprite_ref.get())) continue;
             float ppu = pixels_per_unit(s->game_object(), false, list, screen);
-            ask(sprites, s->sprite_ref, sprite_pixels(*s->sprite_ref, s->game_object(), ppu), s->game_object());
+            want(s->sprite_ref, sprite_pixels(*s->sprite_ref, s->game_object(), ppu), s->game_object());
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
             if (!ps->particle || done_.count(ps->particle.get())) continue;
             const Sprite& p = *ps->particle;
             float side = ps->size * pixels_per_unit(ps->game_object(), false, list, screen);
             float aspect = p.size.y > 0 ? p.size.x / p.size.y : 1;
-            ask(sprites, ps->particle, {side * aspect, side}, ps->game_object());
+            want(ps->particle, {side * aspect, side}, ps->game_object());
         } else if (auto* animator = dynamic_cast<Animator*>(c)) {
             // Sprites the clips swap in, at the size of the visual they key.
             if (!animator->controller) continue;
@@ -101,7 +127,8 @@ void WarmUp::ask_story(World& world, const DrawList& list, SpriteCache& sprites,
                     float ppu = pixels_per_unit(*target, image != nullptr, list, screen);
                     if (ppu <= 0) continue;
                     for (const SpriteRef& sprite : track.sprites)
-                        if (sprite) ask(sprites, sprite, image ? image_pixels(*image, *sprite, ppu) : sprite_pixels(*sprite, *target, ppu), *target);
+                        if (sprite && !done_.count(sprite.get()))
+                            want(sprite, image ? image_pixels(*image, *sprite, ppu) : sprite_pixels(*sprite, *target, ppu), *target);
                 }
             }
         }

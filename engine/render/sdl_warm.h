@@ -2,14 +2,18 @@
 // still hidden, characters beyond the screen's edge, the interface's panels and cards, the
 // sprites its animations swap in) are asked of the sprite cache in the background, at the
 // size they would be drawn with the camera and canvases as they are, so that they are there
-// when they first appear. Looked for again when the scene's objects change and every half
-// second (a script may set a picture), each sprite once a scene, and again after the sprite
-// cache let pictures made ahead go to stay within its budget.
+// when they first appear. The story's sprites nearest the screen first (a house just past
+// the edge that a zoom out shows before one far away), then the interface's, so that when
+// the budget leaves room for only some, it goes to what shows soonest. Looked for again when
+// the scene's objects change, every half second (a script may set a picture, the camera
+// moves, a sprite drawn and left has had its pictures let go) and in the frame after the
+// sprite cache let pictures made ahead go to stay within its budget.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -30,8 +34,15 @@ public:
     void after_frame(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen);
 
 private:
-    // Sprites, particles and the sprites clips swap in.
-    void ask_story(World& world, const DrawList& list, SpriteCache& sprites, Vec2 screen);
+    // A sprite to ask for at `pixels`, `away` pixels from the screen (0: on it, or not placed in the world).
+    struct Wanted {
+        const std::shared_ptr<const Sprite>* sprite;
+        Vec2 pixels;
+        const GameObject* object;
+        float away;
+    };
+    // Sprites, particles and the sprites clips swap in, into `wanted_`.
+    void gather_story(World& world, const DrawList& list, Vec2 screen);
     // One sprite at `pixels`, unless asked for already this scene.
     void ask(SpriteCache& sprites, const std::shared_ptr<const Sprite>& sprite, Vec2 pixels, const GameObject& object);
 
@@ -39,6 +50,7 @@ private:
     std::string scene_;
     unsigned version_ = 0, frames_ = 0, released_ = 0;
     std::unordered_set<const Sprite*> done_;  // asked for (or drawn) in this scene
+    std::vector<Wanted> wanted_;  // kept to look at without allocating
 };
 
 }  // namespace engine::sdl

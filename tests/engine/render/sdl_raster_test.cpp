@@ -179,37 +179,45 @@ TEST_F(RasterTest, APictureMadeAheadCostsItsFirstDrawNothing) {
     EXPECT_EQ(pixels(other), pixels(cold->get(sprite(3), 80, 80, nullptr)));
 }
 
-// With background sizes on, a sprite a screen or larger first seen mid-story (a flash) is drawn
-// from a picture half its size each way, made at once, until its exact picture lands; no step
-// is made meanwhile. Off, or in a scene's first frame, the exact picture is waited for.
+// With background sizes on, a sprite an eighth of the screen or larger first seen mid-story (a
+// flash, a house shown again) is drawn from a picture half its size each way, made at once,
+// until its exact picture lands; no step is made meanwhile. Smaller, off, or in a scene's
+// first frame, the exact picture is waited for.
 TEST_F(RasterTest, ALargeSpriteFirstSeenIsDrawnFromAHalfSizePictureUntilItsOwnLands) {
-    auto c = cache(2);
-    c->set_screen(100, 100);
-    c->set_background(true);
-    const Sprite flash = sprite(0);
-    ASSERT_NE(c->get(sprite(1), 50, 50, nullptr), nullptr);  // the scene's first frame, which waits for all
-    c->end_frame();
-    c->pause_workers(true);  // the half picture is made by the frame that waits for it
-    size_t asked = 0;
-    for (int f = 0; f < 3; ++f) {
-        SCOPED_TRACE(f);
-        c->begin_frame();
-        const sdl::SpritePicture* p = c->get(flash, 200, 200, nullptr);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->width, 100);
-        if (f == 0) asked = c->pending();  // the exact picture, and the small one a large sprite keeps
-        EXPECT_EQ(asked, 2u);
-        EXPECT_EQ(c->pending(), asked);  // no step meanwhile
+    struct Case {
+        int side;  // drawn, on a screen of 100 × 100
+        int first_width;  // of the picture drawn at first
+        size_t asked;  // pictures on their way meanwhile
+    };
+    // The exact picture, and for one larger than the screen the small one it keeps; one
+    // under an eighth of the screen is the exact picture at once.
+    for (const Case& k : {Case{200, 100, 2}, Case{40, 20, 1}, Case{34, 34, 0}}) {
+        SCOPED_TRACE(k.side);
+        auto c = cache(2);
+        c->set_screen(100, 100);
+        c->set_background(true);
+        const Sprite flash = sprite(0);
+        ASSERT_NE(c->get(sprite(1), 50, 50, nullptr), nullptr);  // the scene's first frame, which waits for all
         c->end_frame();
+        c->pause_workers(k.first_width != k.side);  // the half picture is made by the frame that waits for it
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(f);
+            c->begin_frame();
+            const sdl::SpritePicture* p = c->get(flash, static_cast<float>(k.side), static_cast<float>(k.side), nullptr);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->width, k.first_width);
+            EXPECT_EQ(c->pending(), k.asked);  // no step meanwhile
+            c->end_frame();
+        }
+        c->pause_workers(false);
+        c->finish(false);
+        c->begin_frame();
+        const sdl::SpritePicture* exact = c->get(flash, static_cast<float>(k.side), static_cast<float>(k.side), nullptr);
+        ASSERT_NE(exact, nullptr);
+        EXPECT_EQ(exact->width, k.side);
+        auto same = cache(0);
+        EXPECT_EQ(pixels(exact), pixels(same->get(flash, static_cast<float>(k.side), static_cast<float>(k.side), nullptr)));
     }
-    c->pause_workers(false);
-    c->finish(false);
-    c->begin_frame();
-    const sdl::SpritePicture* exact = c->get(flash, 200, 200, nullptr);
-    ASSERT_NE(exact, nullptr);
-    EXPECT_EQ(exact->width, 200);
-    auto same = cache(0);
-    EXPECT_EQ(pixels(exact), pixels(same->get(flash, 200, 200, nullptr)));
 }
 
 TEST_F(RasterTest, AFileThatCannotBeDrawnIsSaidOnceNamingSpriteAndObject) {
@@ -290,6 +298,53 @@ TEST_F(RasterTest, HiddenPropsAndCardsAreMadeAheadAtTheSizeTheyAreDrawn) {
     EXPECT_EQ(draws.blits().size(), 2u);
     EXPECT_EQ(c->rasterised_pixels(), ahead);
     EXPECT_EQ(c->main_thread_pixels(), 0u);
+}
+
+// With room for only some pictures made ahead, the props nearest the screen get it, whatever
+// their order in the scene: the one a zoom out shows first is there when it shows.
+TEST_F(RasterTest, PicturesMadeAheadGoFirstToThePropsNearestTheScreen) {
+    auto c = cache(2);
+    sdl::TextCache texts(renderer_);
+    sdl::DrawList list;
+    sdl::Draws draws(*c, texts, nullptr);
+    sdl::WarmUp warm;
+    const Vec2 screen{64, 64};
+    c->set_screen(64, 64);  // a budget of 64 kB: three of the props below made ahead, not four
+    World w;
+    auto& cam = w.create("Main Camera").add_component<Camera>();
+    cam.orthographic_size = 3;  // 64 pixels for 6 units
+    auto prop = [&](int i, float x) -> GameObject& {
+        GameObject& o = w.create("Prop" + std::to_string(i));
+        o.transform().set_local_position({x, 0, 0});
+        auto& s = o.add_component<SpriteRenderer>();
+        s.sprite_ref = std::make_shared<Sprite>(sprite(i, {6.5f, 6.5f}));  // 69 pixels across: 19 kB
+        s.tint = {1, 1, 1, 1};
+        return o;
+    };
+    for (int i = 0; i < 3; ++i) prop(i, 40.0f + 10.0f * static_cast<float>(i));  // far beyond the right edge
+    GameObject& near = prop(3, 8.0f);  // just past it
+    auto frame = [&] {
+        list.build(w, screen);
+        c->begin_frame();
+        c->set_gather(true);
+        draws.build(list, screen);
+        c->set_gather(false);
+        if (c->wanted()) {
+            c->wait_wanted();
+            draws.build(list, screen);
+        }
+        warm.after_frame(w, list, *c, screen);
+        c->end_frame();
+    };
+    frame();
+    c->finish(false);
+    const size_t ahead = c->rasterised_pixels();
+    EXPECT_GT(ahead, 0u);
+    EXPECT_EQ(draws.blits().size(), 0u);
+    cam.game_object().transform().set_local_position({near.transform().local_position().x, 0, 0});
+    frame();
+    EXPECT_EQ(draws.blits().size(), 1u);
+    EXPECT_EQ(c->rasterised_pixels(), ahead);
 }
 
 // A veil of one colour zoomed past the screen is a fill: it is looked at small first (its
