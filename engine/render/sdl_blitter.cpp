@@ -88,8 +88,9 @@ void Blitter::cover(const std::vector<Blit>& blits, size_t first, size_t last, V
     bool any = false;
     for (size_t i = last; i-- > first;) {
         const Blit& b = blits[i];
+        const bool tinted = (b.tint.r & b.tint.g & b.tint.b & b.tint.a) != 255;
         const bool stretched = b.texture && !b.particles && b.degrees == 0 &&
-                               (static_cast<int>(b.dst.w) != b.texture_w || static_cast<int>(b.dst.h) != b.texture_h);
+                               (static_cast<int>(b.dst.w) != b.texture_w || static_cast<int>(b.dst.h) != b.texture_h || (tinted && !b.opaque));
         if (any && stretched) {
             snapshot_of_[i - first] = static_cast<int>(snapshots_.size() / cover_words_);
             snapshots_.insert(snapshots_.end(), cover_.begin(), cover_.end());
@@ -153,14 +154,14 @@ bool Blitter::covers(const Blit& b, Vec2 screen) {
 }
 
 // Copies only the texels that land on the screen.
-void Blitter::copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered) {
+void Blitter::copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered, bool kept) {
     const SDL_FRect& d = b.dst;
     float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
     float x1 = std::min(d.x + d.w, screen.x), y1 = std::min(d.y + d.h, screen.y);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Point at{static_cast<int>(screen.x), static_cast<int>(screen.y)};
     if (x0 == d.x && y0 == d.y && x1 == d.x + d.w && y1 == d.y + d.h) {
-        if (!stretcher_ || !stretcher_->copy(b.texture, nullptr, d, SDL_FLIP_NONE, at, covered))
+        if (!stretcher_ || !stretcher_->copy(b.texture, nullptr, d, SDL_FLIP_NONE, at, covered, kept))
             SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
         return;
     }
@@ -173,7 +174,7 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered)
     if (u1 <= u0 || v1 <= v0) return;
     SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     SDL_FRect dst{d.x + u0 / sx, d.y + v0 / sy, (u1 - u0) / sx, (v1 - v0) / sy};
-    if (!stretcher_ || !stretcher_->copy(b.texture, &src, dst, SDL_FLIP_NONE, at, covered))
+    if (!stretcher_ || !stretcher_->copy(b.texture, &src, dst, SDL_FLIP_NONE, at, covered, kept))
         SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
 }
 
@@ -208,7 +209,7 @@ bool Blitter::turn(const Blit& b, Vec2 screen) {
         SDL_SetTextureColorMod(t->texture, b.tint.r, b.tint.g, b.tint.b);
     SDL_SetTextureAlphaMod(t->texture, b.tint.a);
     if (t->opaque) SDL_SetTextureBlendMode(t->texture, b.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    copy_on_screen(copy, screen);
+    copy_on_screen(copy, screen, nullptr, false);  // turned here: not a cache's texture
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
 private:
     void cover(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen);
     bool covers(const Blit& b, Vec2 screen);
-    void copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered = nullptr);
+    void copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered = nullptr, bool kept = true);
     bool veil(const Blit& b, Vec2 screen);
     bool turn(const Blit& b, Vec2 screen);
     bool mirror(const Blit& b, Vec2 screen, const Covered* covered);

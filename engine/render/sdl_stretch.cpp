@@ -418,6 +418,39 @@ void Stretcher::sort_columns(Job& j) {
                             static_cast<size_t>(run.x1 - run.x0) * 4);
 }
 
+void blend_tinted(const Uint32* src, Uint32* frame, int n, SDL_Color tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    // x / 255 exactly for x up to 255 × 255: (x × 0x8081) >> 23.
+    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i mod = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, magic), 7); };
+    auto two = [&](__m128i s16, __m128i d16) {  // two pixels, a channel in 16 bits
+        const __m128i m = div255(_mm_mullo_epi16(s16, mod));  // tinted, alpha too
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i pre = div255(_mm_mullo_epi16(m, a));  // by its alpha
+        return _mm_add_epi16(pre, div255(_mm_mullo_epi16(_mm_sub_epi16(k255, a), d16)));
+    };
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Uint32 sp = src[i], dp = frame[i];
+        const Uint32 a = (sp >> 24) * tint.a / 255;
+        auto channel = [&](int shift, Uint8 m) {
+            const Uint32 c = ((sp >> shift) & 255) * m / 255 * a / 255;
+            return (c + (255 - a) * ((dp >> shift) & 255) / 255) << shift;
+        };
+        frame[i] = channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
+    }
+}
+
 Opacity::Kind Opacity::of(SDL_Texture* texture, const Uint8* pixels, int pitch, int w, int h, int x0, int y0, int x1, int y1) {
     x0 = std::max(0, x0);
     y0 = std::max(0, y0);
@@ -481,6 +514,79 @@ bool Covered::all(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
+// A tinted see-through picture at its own size: the rectangle `part` of `s` (of `texture`),
+// at `at` on the frame, blended here over the frame's pixels read back a strip at a time, its
+// tiles with nothing showing or covered by later draws left as they are.
+bool Stretcher::blend_as_is(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& part, SDL_Point at, SDL_Color tint,
+                            const Covered* covered, bool kept) {
+    constexpr int kTile = 32;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Texture* frame = strip(SDL_PIXELFORMAT_RGB888, std::max(part.w, 1), std::min(part.h, kStripRows));
+    if (!frame) return false;
+    SDL_SetTextureColorMod(frame, 255, 255, 255);
+    SDL_SetTextureAlphaMod(frame, 255);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    void* in = nullptr;
+    int in_pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
+    const auto* pixels = static_cast<const Uint8*>(in);
+    bool ok = true, drawn = false;
+    for (int row = 0; ok && row < part.h; row += kStripRows) {
+        const int rows = std::min(kStripRows, part.h - row);
+        const int sy = s.y + part.y + row;  // the texture's first row of the strip
+        void* out = nullptr;
+        int out_pitch = 0;
+        const SDL_Rect written{0, 0, part.w, rows};
+        if (SDL_LockTexture(frame, &written, &out, &out_pitch) != 0) {
+            ok = false;
+            break;
+        }
+        // Runs of tiles to blend: those showing something and not covered.
+        std::vector<Run>& runs = job_.runs;
+        runs.clear();
+        for (int tx = 0; tx < part.w; tx += kTile) {
+            const int te = std::min(part.w, tx + kTile), sx = s.x + part.x + tx;
+            const bool skip = (covered && covered->all(at.x + tx, at.y + row, at.x + te, at.y + row + rows)) ||
+                              (kept && opacity_.of(texture, pixels, in_pitch, tw, th, sx, sy, sx + te - tx, sy + rows) == Opacity::Clear);
+            if (skip) continue;
+            if (!runs.empty() && runs.back().x1 == tx)
+                runs.back().x1 = te;
+            else
+                runs.push_back({tx, te, Run::Blended});
+        }
+        for (const Run& run : runs) {
+            const SDL_Rect shown{at.x + run.x0, at.y + row, run.x1 - run.x0, rows};
+            auto* under = static_cast<Uint8*>(out) + static_cast<size_t>(run.x0) * 4;
+            if (SDL_RenderReadPixels(renderer_, &shown, SDL_PIXELFORMAT_RGB888, under, out_pitch) != 0) {
+                ok = false;
+                break;
+            }
+            for (int y = 0; y < rows; ++y) {
+                const auto* src = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy + y) * static_cast<size_t>(in_pitch)) +
+                                  s.x + part.x + run.x0;
+                blend_tinted(src, row_at(out, out_pitch, y) + run.x0, run.x1 - run.x0, tint);
+            }
+        }
+        SDL_UnlockTexture(frame);
+        for (const Run& run : runs) {
+            if (!ok) break;
+            const SDL_Rect from{run.x0, 0, run.x1 - run.x0, rows}, shown{at.x + run.x0, at.y + row, run.x1 - run.x0, rows};
+            ok = SDL_RenderCopy(renderer_, frame, &from, &shown) == 0;
+        }
+        drawn = drawn || ok;
+    }
+    SDL_UnlockTexture(texture);
+    return drawn;  // once a strip is in, the rest is not drawn again by SDL
+}
+
+// Whether the frame drawn on is a picture without alpha, whose pixels can be read back.
+bool Stretcher::frame_is_rgb() const {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint32 format = 0;
+    return target && SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_RGB888;
+}
+
 Stretcher::~Stretcher() {
     if (argb_.texture) SDL_DestroyTexture(argb_.texture);
     if (rgb_.texture) SDL_DestroyTexture(rgb_.texture);
@@ -499,7 +605,7 @@ SDL_Texture* Stretcher::strip(Uint32 format, int w, int h) {
 }
 
 bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen,
-                     const Covered* covered) {
+                     const Covered* covered, bool kept) {
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (!texture || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
@@ -510,39 +616,50 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th) return false;
     // Whole pixels, as SDL's software renderer cuts a drawn rectangle.
     const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    if (d.w <= 0 || d.h <= 0 || (d.w == s.w && d.h == s.h)) return false;  // not stretched: copied as it is
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    if (viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer_)) return false;
-    const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
-    const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
-    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
-    const SDL_Rect part{x0 - d.x, y0 - d.y, x1 - x0, y1 - y0};
-    if (!stretchable(s.w, s.h, d.w, d.h, part)) return false;
+    if (d.w <= 0 || d.h <= 0) return false;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
+    const bool tinted_blend = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) != 255;
+    const bool as_is = d.w == s.w && d.h == s.h;
+    if (as_is && !tinted_blend) return false;  // not stretched: copied as it is
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer_)) return false;
+    if (as_is && !frame_is_rgb()) return false;
+    const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
+    const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
+    const SDL_Rect part{x0 - d.x, y0 - d.y, x1 - x0, y1 - y0};
+    if (as_is) return blend_as_is(texture, s, part, {x0, y0}, {r, g, b, a}, covered, kept);
+    if (!stretchable(s.w, s.h, d.w, d.h, part)) return false;
     // In strips: little memory, and each strip is still in the cache when SDL copies it.
     // An untinted see-through picture (a backdrop with a cut-out edge) is stretched into an
     // opaque strip: its columns of opaque pixels are copied from it without blending (SDL's
     // blend copies such a pixel as it stands, one at a time), columns with nothing showing are
     // skipped, and only the rest, copied into a see-through strip, is blended.
     const bool split = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255;
+    // A tinted one (a fade) is blended here, with SDL's arithmetic, over the frame's pixels read
+    // back, and copied in without blending: SDL blends a tinted pixel a channel at a time.
+    const bool own_blend = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && !split && frame_is_rgb();
+    const SDL_Color tint{r, g, b, a};
     const size_t count = static_cast<size_t>((part.h + kStripRows - 1) / kStripRows);
     const int strip_w = std::max(part.w, screen.x), strip_h = std::min(part.h, kStripRows);
     const Uint32 main_format = split ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : format;
     SDL_Texture* into = strip(main_format, strip_w, strip_h);
-    SDL_Texture* blended = split ? strip(SDL_PIXELFORMAT_ARGB8888, strip_w, strip_h) : nullptr;
-    if (!into || (split && !blended)) return false;
+    SDL_Texture* blended = split       ? strip(SDL_PIXELFORMAT_ARGB8888, strip_w, strip_h)
+                           : own_blend ? strip(SDL_PIXELFORMAT_RGB888, strip_w, strip_h)
+                                       : nullptr;
+    if (!into || ((split || own_blend) && !blended)) return false;
     SDL_SetTextureColorMod(into, r, g, b);
     SDL_SetTextureAlphaMod(into, a);
     SDL_SetTextureBlendMode(into, split ? SDL_BLENDMODE_NONE : blend);
     if (blended) {
         SDL_SetTextureColorMod(blended, 255, 255, 255);
         SDL_SetTextureAlphaMod(blended, 255);
-        SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(blended, split ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
     void* in = nullptr;
     int in_pitch = 0;
@@ -552,7 +669,7 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     // A tile whose every source pixel is clear shows nothing, blended (SDL's blend of a clear
     // pixel, tinted or not, leaves the frame as it was); one read only from opaque pixels is
     // opaque. Either is known from the picture's blocks before it is stretched.
-    const bool knowable = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND;
+    const bool knowable = kept && format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND;
     const Axis ax = axis(s.w, d.w), ay = axis(s.h, d.h);
     const auto* pixels = static_cast<const Uint8*>(in);
     Job& j = job_;
@@ -587,7 +704,7 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
         j.runs.clear();
         const SDL_Rect written{0, 0, part.w, j.rows.h};
         if (SDL_LockTexture(into, &written, &j.out, &j.out_pitch) != 0) return false;
-        return !split || SDL_LockTexture(blended, &written, &j.blend_out, &j.blend_pitch) == 0;
+        return !blended || SDL_LockTexture(blended, &written, &j.blend_out, &j.blend_pitch) == 0;
     };
     auto stretch = [&] {
         classify();
@@ -604,6 +721,13 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
                                   j.out_pitch))
                     return false;
                 if (!split) j.runs.push_back({xa, xb, Run::Opaque});  // copied with the draw's tint and blending
+                if (own_blend) {
+                    const SDL_Rect at{x0 + xa, y0 + j.rows.y - part.y, xb - xa, j.rows.h};
+                    auto* under = static_cast<Uint8*>(j.blend_out) + static_cast<size_t>(xa) * 4;
+                    if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGB888, under, j.blend_pitch) != 0) return false;
+                    for (int y = 0; y < j.rows.h; ++y)
+                        blend_tinted(row_at(j.out, j.out_pitch, y) + xa, row_at(j.blend_out, j.blend_pitch, y) + xa, xb - xa, tint);
+                }
             }
             t0 = t1;
         }
@@ -618,7 +742,7 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
         for (const Run& run : j.runs) {
             if (run.kind == Run::Clear) continue;
             const SDL_Rect written{run.x0, 0, run.x1 - run.x0, j.rows.h}, at{x0 + run.x0, y, run.x1 - run.x0, j.rows.h};
-            SDL_Texture* t = run.kind == Run::Opaque || !split ? into : blended;
+            SDL_Texture* t = own_blend ? blended : run.kind == Run::Opaque || !split ? into : blended;
             if (SDL_RenderCopy(renderer_, t, &written, &at) != 0) return false;
         }
         return true;

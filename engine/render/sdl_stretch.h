@@ -31,6 +31,12 @@ std::vector<StretchPath> stretch_paths();  // those this build and processor can
 StretchPath stretch_path();
 void use_stretch_path(StretchPath path);  // one not in stretch_paths() is ignored
 
+// SDL's blend of a tinted see-through picture onto a frame without alpha, `n` pixels of a
+// row: `src` (ARGB8888) tinted by `tint` (colour and alpha) over `frame` (RGB888), in place,
+// with SDL's arithmetic (each product divided by 255, as its software blitter does it), the
+// frame's unused top byte cleared as SDL leaves it.
+void blend_tinted(const Uint32* src, Uint32* frame, int n, SDL_Color tint);
+
 // Which blocks of a picture have no pixel showing, or only opaque pixels: a picture's
 // blocks are looked at as they are first asked about, and kept while the picture lives.
 class Opacity {
@@ -76,9 +82,11 @@ public:
     // would when unmirrored and as a mirrored copy stretched to dst's whole pixels when
     // mirrored; cut to a target of `screen` pixels. False when it cannot (a texture it
     // cannot read, a viewport not at the corner): the caller draws it as before.
-    // `covered`: what later draws hide, left out.
+    // A tinted see-through one at its own size is blended here too (on a frame without alpha).
+    // `covered`: what later draws hide, left out. `kept`: the texture is a cache's, listed when
+    // released (what is learnt of its pixels is kept while it lives).
     bool copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen,
-              const Covered* covered = nullptr);
+              const Covered* covered = nullptr, bool kept = true);
     Opacity& opacity() { return opacity_; }
 
 private:
@@ -88,6 +96,9 @@ private:
         int w = 0, h = 0;
     };
     SDL_Texture* strip(Uint32 format, int w, int h);
+    bool frame_is_rgb() const;
+    bool blend_as_is(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& part, SDL_Point at, SDL_Color tint,
+                     const Covered* covered, bool kept);
     // A strip's columns, by what copying them takes.
     struct Run {
         int x0, x1;

@@ -94,6 +94,41 @@ TEST(StretchTest, PartsAndMirrorsMatchSdlsStretch) {
     EXPECT_FALSE(stretch_part(one.data(), 2, 2, 8, 4, 4, {2, 2, 4, 4}, false, false, out.data(), 16)) << "a part past the picture";
 }
 
+// The tinted blend beside SDL's blit of the same tinted picture onto the same frame: every
+// channel, the plain tail included (rows of 37 pixels).
+TEST(StretchTest, TintedBlendMatchesSdlsBlit) {
+    constexpr int w = 37, h = 23;
+    const SDL_Color tints[] = {{255, 255, 255, 128}, {200, 120, 255, 160}, {10, 250, 90, 255}, {255, 255, 255, 0}, {0, 0, 0, 1},
+                               {255, 254, 255, 255}, {77, 3, 199, 254}};
+    std::vector<Uint32> src = picture(w, h);
+    src[0] = 0xFF123456u;  // opaque and clear pixels among the rest
+    src[1] = 0x00ABCDEFu;
+    for (const SDL_Color& t : tints) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_TRUE(from && frame);
+        std::vector<Uint32> ours(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Uint32 under = texel(y, x + 3, true) & 0xFFFFFFu;
+                static_cast<Uint32*>(frame->pixels)[static_cast<size_t>(y) * (frame->pitch / 4) + x] = under;
+                ours[static_cast<size_t>(y) * w + x] = under;
+            }
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(from, t.r, t.g, t.b);
+        SDL_SetSurfaceAlphaMod(from, t.a);
+        ASSERT_EQ(SDL_BlitSurface(from, nullptr, frame, nullptr), 0) << SDL_GetError();
+        for (int y = 0; y < h; ++y) blend_tinted(src.data() + static_cast<size_t>(y) * w, ours.data() + static_cast<size_t>(y) * w, w, t);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(ours[static_cast<size_t>(y) * w + x] & 0xFFFFFFu,
+                          static_cast<const Uint32*>(frame->pixels)[static_cast<size_t>(y) * (frame->pitch / 4) + x] & 0xFFFFFFu)
+                    << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a) << " at " << x << "," << y;
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(frame);
+    }
+}
+
 // Two software renderers on frames of their own, one blitter with the own stretch and one
 // without, the same draws.
 class StretchBlitTest : public ::testing::Test {
@@ -105,6 +140,8 @@ protected:
             ASSERT_TRUE(frames_[i]);
             renderers_[i] = SDL_CreateSoftwareRenderer(frames_[i]);
             ASSERT_TRUE(renderers_[i]) << SDL_GetError();
+            targets_[i] = SDL_CreateTexture(renderers_[i], SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+            ASSERT_TRUE(targets_[i]) << SDL_GetError();
             SDL_SetRenderDrawColor(renderers_[i], 40, 90, 30, 255);
             SDL_RenderClear(renderers_[i]);
         }
@@ -116,6 +153,7 @@ protected:
         sdl_.reset();
         for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
         for (int i = 0; i < 2; ++i) {
+            if (targets_[i]) SDL_DestroyTexture(targets_[i]);
             if (renderers_[i]) SDL_DestroyRenderer(renderers_[i]);
             if (frames_[i]) SDL_FreeSurface(frames_[i]);
         }
@@ -188,20 +226,32 @@ protected:
         }
     }
 
+    // Draws on the renderers' own frames, or (as the game does) on pictures of the same size,
+    // cleared.
+    void draw_on_target(bool target) {
+        for (int i = 0; i < 2; ++i) {
+            SDL_SetRenderTarget(renderers_[i], target ? targets_[i] : nullptr);
+            SDL_SetRenderDrawColor(renderers_[i], 40, 90, 30, 255);
+            SDL_RenderClear(renderers_[i]);
+        }
+    }
+
     void expect_same(const char* what) {
-        for (int i = 0; i < 2; ++i) SDL_RenderFlush(renderers_[i]);
+        std::vector<Uint32> frame[2];
+        for (int i = 0; i < 2; ++i) {
+            frame[i].resize(static_cast<size_t>(kW) * kH);
+            ASSERT_EQ(SDL_RenderReadPixels(renderers_[i], nullptr, SDL_PIXELFORMAT_RGB888, frame[i].data(), kW * 4), 0) << SDL_GetError();
+        }
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                auto at = [&](int i) {
-                    return static_cast<const Uint32*>(frames_[i]->pixels)[static_cast<size_t>(y) * (frames_[i]->pitch / 4) + x] &
-                           0xFFFFFFu;
-                };
-                ASSERT_EQ(at(0), at(1)) << what << " at " << x << "," << y;
+                auto at = [&](int i) { return frame[i][static_cast<size_t>(y) * kW + x] & 0xFFFFFFu; };
+                ASSERT_EQ(at(0), at(1)) << what << (SDL_GetRenderTarget(renderers_[0]) ? " (on a picture)" : "") << " at " << x << "," << y;
             }
     }
 
     SDL_Surface* frames_[2] = {};
     SDL_Renderer* renderers_[2] = {};
+    SDL_Texture* targets_[2] = {};
     std::unique_ptr<Blitter> own_, sdl_;
     std::vector<SDL_Texture*> textures_;
 };
@@ -227,28 +277,37 @@ TEST_F(StretchBlitTest, StretchedDrawsMatchSdlsPath) {
         {"mirrored both ways, tinted", 64, 64, false, {-20.f, -10.f, 77.f, 93.f}, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, tinted},
         {"mirrored backdrop past every edge", 300, 170, false, {-15.2f, -9.9f, 352.4f, 199.f}, SDL_FLIP_HORIZONTAL, white},
         {"opaque, mirrored", 80, 50, true, {5.f, 5.f, 100.f, 64.f}, SDL_FLIP_VERTICAL, white},
+        {"at its own size, tinted", 60, 40, false, {20.f, 10.f, 60.f, 40.f}, SDL_FLIP_NONE, tinted},
+        {"at its own size past the edges, faded", 120, 90, false, {-30.4f, 120.6f, 120.f, 90.f}, SDL_FLIP_NONE, {255, 255, 255, 100}},
     };
-    in_each_path([&] {
-        for (const Case& c : cases) {
-            auto t = texture(c.tw, c.th, c.opaque);
-            draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
-            expect_same(c.what);
-        }
-    });
+    for (bool target : {false, true}) {
+        draw_on_target(target);
+        in_each_path([&] {
+            for (const Case& c : cases) {
+                auto t = texture(c.tw, c.th, c.opaque);
+                draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
+                expect_same(c.what);
+            }
+        });
+    }
     // Opaque and empty patches: untinted, their columns are copied, skipped or blended.
     const Case patchy[] = {
         {"patchy, grown past the edges", 300, 170, false, {-21.7f, -13.4f, 371.f, 210.6f}, SDL_FLIP_NONE, white},
         {"patchy, shrunk", 200, 150, false, {40.5f, 30.2f, 131.f, 97.9f}, SDL_FLIP_NONE, white},
         {"patchy, mirrored", 150, 90, false, {-10.f, 5.f, 203.f, 140.f}, SDL_FLIP_HORIZONTAL, white},
         {"patchy, tinted", 150, 90, false, {20.f, 25.f, 203.f, 140.f}, SDL_FLIP_NONE, tinted},
+        {"patchy at its own size, faded", 150, 90, false, {190.7f, 100.2f, 150.f, 90.f}, SDL_FLIP_NONE, {255, 255, 255, 90}},
     };
-    in_each_path([&] {
-        for (const Case& c : patchy) {
-            auto t = texture(c.tw, c.th, c.opaque, true);
-            draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
-            expect_same(c.what);
-        }
-    });
+    for (bool target : {false, true}) {
+        draw_on_target(target);
+        in_each_path([&] {
+            for (const Case& c : patchy) {
+                auto t = texture(c.tw, c.th, c.opaque, true);
+                draw(t, c.tw, c.th, c.opaque, c.dst, c.flip, c.tint);
+                expect_same(c.what);
+            }
+        });
+    }
 }
 
 // Stretched draws under later opaque ones: what those cover is left out (and the blocks of
@@ -287,12 +346,15 @@ TEST_F(StretchBlitTest, DrawsHiddenUnderLaterOnesMatchSdlsPath) {
           {wall, 80, 50, true, {10.f, 10.f, 300.f, 150.f}, SDL_FLIP_NONE, coloured},
           {fill, 0, 0, false, {0.f, 0.f, 320.f, 90.f}, SDL_FLIP_NONE, white}}},
     };
-    in_each_path([&] {
-        for (const Case& c : cases) {
-            draw_batch(c.layers);
-            expect_same(c.what);
-        }
-    });
+    for (bool target : {false, true}) {
+        draw_on_target(target);
+        in_each_path([&] {
+            for (const Case& c : cases) {
+                draw_batch(c.layers);
+                expect_same(c.what);
+            }
+        });
+    }
 }
 
 }  // namespace
