@@ -100,6 +100,9 @@ struct SdlRendererOptions {
     // what it shows depends only on the frames before it (tests, screenshots, contact
     // sheets); the game's own window turns it on.
     bool background_pictures = false;
+    // Sprite pictures drawn at their own size keep only what lies within their clear edges,
+    // drawn where the whole would put those pixels (on unless comparing with the whole).
+    bool trim_pictures = true;
 };
 // The SDL renderer for a window (hardware-accelerated when the machine has it).
 std::unique_ptr<Renderer> make_sdl_renderer(SDL_Window* window, SdlRendererOptions options = {});

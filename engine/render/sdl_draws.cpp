@@ -33,9 +33,38 @@ struct Draws::Picture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;
-    static Picture of(const SpritePicture& p) { return {p.texture, p.width, p.height, p.opaque}; }
+    // The texture holds only this rectangle of the picture (SpritePicture::trimmed).
+    bool trimmed = false;
+    SDL_Rect shown{};
+    static Picture of(const SpritePicture& p) { return {p.texture, p.width, p.height, p.opaque, p.trimmed && p.texture, p.shown}; }
     static Picture of(const TextPicture& p) { return {p.texture, p.width, p.height, false}; }
 };
+
+namespace {
+// A draw of a whole picture `width` × `height` (`b`, as it would be drawn) made a draw of the
+// part `shown` its texture holds: the same pixels land in the same places. Mirrored, the part
+// sits mirrored in the picture. At its own size the offset is whole pixels: an unturned copy
+// moves by them, and a turned one keeps the pixel SDL would place the whole at (the rectangle
+// cut to whole pixels) and turns about the same point of the picture. At another size (a
+// stand-in while the exact picture is made) the part is placed by proportion.
+void cut_to_shown(Blit& b, int width, int height, SDL_Rect shown, bool at_own_size) {
+    const int ox = b.flip & SDL_FLIP_HORIZONTAL ? width - shown.x - shown.w : shown.x;
+    const int oy = b.flip & SDL_FLIP_VERTICAL ? height - shown.y - shown.h : shown.y;
+    b.texture_w = shown.w;
+    b.texture_h = shown.h;
+    if (at_own_size) {
+        const float x = b.degrees == 0 ? b.dst.x : static_cast<float>(static_cast<int>(b.dst.x));
+        const float y = b.degrees == 0 ? b.dst.y : static_cast<float>(static_cast<int>(b.dst.y));
+        b.dst = {x + static_cast<float>(ox), y + static_cast<float>(oy), static_cast<float>(shown.w), static_cast<float>(shown.h)};
+        b.centre = {b.centre.x - static_cast<float>(ox), b.centre.y - static_cast<float>(oy)};
+        return;
+    }
+    const float kx = b.dst.w / static_cast<float>(width), ky = b.dst.h / static_cast<float>(height);
+    b.dst = {b.dst.x + static_cast<float>(ox) * kx, b.dst.y + static_cast<float>(oy) * ky, static_cast<float>(shown.w) * kx,
+             static_cast<float>(shown.h) * ky};
+    b.centre = {b.centre.x - static_cast<float>(ox) * kx, b.centre.y - static_cast<float>(oy) * ky};
+}
+}  // namespace
 
 void Draws::build(const DrawList& list, Vec2 screen) {
     screen_ = screen;
@@ -86,7 +115,8 @@ void Draws::add(const Picture& picture, Vec2 at, float w, float h, Vec2 pivot, f
     // resampled.
     // Turned, it keeps that size too (about its pivot), so it is turned as it is rather than
     // first stretched by a fraction of a pixel.
-    if (b.texture && std::abs(w - b.texture_w) < 1 && std::abs(h - b.texture_h) < 1) {
+    const bool own_size = b.texture && std::abs(w - b.texture_w) < 1 && std::abs(h - b.texture_h) < 1;
+    if (own_size) {
         if (b.degrees == 0) {
             b.dst = {std::round(b.dst.x), std::round(b.dst.y), static_cast<float>(b.texture_w), static_cast<float>(b.texture_h)};
             b.centre = {std::round(b.centre.x), std::round(b.centre.y)};
@@ -96,6 +126,7 @@ void Draws::add(const Picture& picture, Vec2 at, float w, float h, Vec2 pivot, f
             b.dst = {at.x - b.centre.x, at.y - b.centre.y, tw, th};
         }
     }
+    if (picture.trimmed) cut_to_shown(b, picture.width, picture.height, picture.shown, own_size);
     blits_.push_back(b);
 }
 
@@ -149,6 +180,8 @@ bool Draws::add_sprite_part(const SpriteRenderer& s, Vec2 at, float w, float h, 
     b.opaque = pic->opaque;
     b.dst = {left + static_cast<float>(part.x), top + static_cast<float>(part.y), static_cast<float>(part.w), static_cast<float>(part.h)};
     b.tint = {to_byte(tint.r), to_byte(tint.g), to_byte(tint.b), to_byte(tint.a)};
+    // A whole picture standing in for a part may be a cut one (background sizes only).
+    if (pic->trimmed && pic->texture) cut_to_shown(b, pic->width, pic->height, pic->shown, false);
     blits_.push_back(b);
     return true;
 }
@@ -225,12 +258,20 @@ void Draws::add_particles(const ParticleSystem& ps, const Space& space) {
     SDL_Texture* texture = white_;
     float aspect = 1;
     Color own{1, 1, 1, 1};  // the particle picture's colour, for a flat one drawn as a white square
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // what of the quad the texture covers
     if (const Sprite* sprite = ps.particle.get()) {
         if (sprite->size.y > 0) aspect = sprite->size.x / sprite->size.y;
-        const SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, &ps.game_object());
+        const SpritePicture* pic = sprites_.get(*sprite, side * aspect, side, &ps.game_object(), true);
         if (!pic) return;
         if (pic->texture) texture = pic->texture;
         own = tint_over(*pic, own);
+        // Made cut for another draw of the same file: each quad covers only what the texture holds.
+        if (pic->texture && pic->trimmed && pic->width > 0 && pic->height > 0) {
+            u0 = static_cast<float>(pic->shown.x) / static_cast<float>(pic->width);
+            v0 = static_cast<float>(pic->shown.y) / static_cast<float>(pic->height);
+            u1 = static_cast<float>(pic->shown.x + pic->shown.w) / static_cast<float>(pic->width);
+            v1 = static_cast<float>(pic->shown.y + pic->shown.h) / static_cast<float>(pic->height);
+        }
     }
     float hw = side * aspect / 2, hh = side / 2;
     Blit b;
@@ -247,10 +288,12 @@ void Draws::add_particles(const ParticleSystem& ps, const Space& space) {
         if (!on_screen(at, hw * 2, hh * 2)) continue;
         SDL_Color col{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
         int base = static_cast<int>(vertices_.size()) - b.first_vertex;
-        vertices_.push_back({{at.x - hw, at.y - hh}, col, {0, 0}});
-        vertices_.push_back({{at.x + hw, at.y - hh}, col, {1, 0}});
-        vertices_.push_back({{at.x + hw, at.y + hh}, col, {1, 1}});
-        vertices_.push_back({{at.x - hw, at.y + hh}, col, {0, 1}});
+        const float x0 = u0 > 0 ? at.x - hw + 2 * hw * u0 : at.x - hw, x1 = u1 < 1 ? at.x - hw + 2 * hw * u1 : at.x + hw;
+        const float y0 = v0 > 0 ? at.y - hh + 2 * hh * v0 : at.y - hh, y1 = v1 < 1 ? at.y - hh + 2 * hh * v1 : at.y + hh;
+        vertices_.push_back({{x0, y0}, col, {0, 0}});
+        vertices_.push_back({{x1, y0}, col, {1, 0}});
+        vertices_.push_back({{x1, y1}, col, {1, 1}});
+        vertices_.push_back({{x0, y1}, col, {0, 1}});
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     b.vertices = static_cast<int>(vertices_.size()) - b.first_vertex;

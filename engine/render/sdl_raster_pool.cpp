@@ -79,6 +79,12 @@ SDL_Surface* unfilled_surface(int width, int height) {
     return s;
 }
 
+bool clear_row(const Uint32* row, int from, int to) {
+    for (int x = from; x < to; ++x)
+        if (row[x]) return false;
+    return true;
+}
+
 void free_surfaces(Raster& r) {
     if (r.surface) SDL_FreeSurface(r.surface);
     if (r.base && r.base != r.surface) SDL_FreeSurface(r.base);
@@ -104,10 +110,40 @@ Raster& Raster::operator=(Raster&& o) noexcept {
     pixels = o.pixels;
     on_waiting_thread = o.on_waiting_thread;
     error = std::move(o.error);
+    shown = o.shown;
     return *this;
 }
 
 Raster::~Raster() { free_surfaces(*this); }
+
+SDL_Rect shown_rect(const SDL_Surface* s) {
+    auto row = [&](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch); };
+    int y0 = 0, y1 = s->h;
+    while (y0 < y1 && clear_row(row(y0), 0, s->w)) ++y0;
+    if (y0 == y1) return {0, 0, 0, 0};
+    while (clear_row(row(y1 - 1), 0, s->w)) --y1;
+    // Each row only looked at where it could widen what is found so far.
+    int x0 = s->w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        const Uint32* r = row(y);
+        for (int x = 0; x < x0; ++x)
+            if (r[x]) {
+                x0 = x;
+                break;
+            }
+        for (int x = s->w - 1; x >= std::max(x1, x0); --x)
+            if (r[x]) {
+                x1 = x + 1;
+                break;
+            }
+    }
+    // One clear pixel kept beyond each cut edge.
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(s->w, x1 + 1);
+    y1 = std::min(s->h, y1 + 1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 Raster from_surface(SDL_Surface* surface, bool edges) {
     Raster r;
@@ -127,6 +163,7 @@ Raster from_surface(SDL_Surface* surface, bool edges) {
     r.width = argb->w;
     r.height = argb->h;
     r.pixels = static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
+    r.shown = {0, 0, argb->w, argb->h};
     scan(argb, r, edges);
     return r;
 }
@@ -154,6 +191,7 @@ Raster rasterise(const RasterTask& task) {
     r.pixels += probe_pixels;
     r.probed = probed;
     if (r.flat) free_surfaces(r);  // a fill: no pixels kept
+    if (task.trim && r.surface && !r.opaque) r.shown = shown_rect(r.surface);
     return r;
 }
 
@@ -195,6 +233,7 @@ RasterPool::Id RasterPool::submit(RasterTask task, RasterPriority priority) {
             queue_.push_back({id, -1, priority, std::move(task)});
         } else {
             job.width = task.width;
+            job.trim = task.trim;
             job.bands = std::move(task.bands);
             job.parts.resize(job.bands.size());
             job.left = static_cast<int>(job.bands.size());
@@ -293,7 +332,7 @@ bool RasterPool::run_one(std::unique_lock<std::mutex>& lock, RasterPriority limi
     Raster r = rasterise(q.task);
     r.on_waiting_thread = waiting;
     if (q.band == -1 && r.surface && !r.flat && prepare_textures_)
-        large_blocks::prepare(static_cast<size_t>(r.surface->h) * static_cast<size_t>(r.surface->pitch));
+        large_blocks::prepare(static_cast<size_t>(r.shown.h) * static_cast<size_t>(r.shown.w) * 4);
     q.task.svg.reset();  // off the lock: the last owner of a text frees it
     lock.lock();
     finish(lock, q.id, q.band, std::move(r));
@@ -339,6 +378,7 @@ void RasterPool::finish(std::unique_lock<std::mutex>& lock, Id id, int band, Ras
     }
     std::vector<Raster> parts = std::move(job.parts);
     const int width = job.width;
+    const bool trim = job.trim;
     const size_t probe = job.probe_pixels;
     ++job.running;
     lock.unlock();
@@ -383,8 +423,9 @@ void RasterPool::finish(std::unique_lock<std::mutex>& lock, Id id, int band, Ras
         }
     }
     parts.clear();
+    if (whole.surface) whole.shown = trim && !whole.opaque ? shown_rect(whole.surface) : SDL_Rect{0, 0, whole.surface->w, whole.surface->h};
     if (whole.surface && prepare_textures_)
-        large_blocks::prepare(static_cast<size_t>(whole.surface->h) * static_cast<size_t>(whole.surface->pitch));
+        large_blocks::prepare(static_cast<size_t>(whole.shown.h) * static_cast<size_t>(whole.shown.w) * 4);
     lock.lock();
     j = jobs_.find(id);
     if (!j->second.dropped) done_results_[id] = std::move(whole);

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_rect.h>
 #include <SDL_stdinc.h>
 
 struct SDL_Surface;
@@ -52,6 +53,8 @@ struct RasterTask {
         int height = 0;
     };
     std::vector<Band> bands;
+    // Also find the rectangle past which every pixel is clear (Raster::shown).
+    bool trim = false;
 };
 
 // What a task made. Move-only; frees its surfaces.
@@ -65,6 +68,11 @@ struct Raster {
     size_t pixels = 0;               // rasterised, probe included
     bool on_waiting_thread = false;  // made by a thread that was waiting for it, not a worker
     std::string error;               // empty on success
+    // With RasterTask::trim, of a see-through picture: the rectangle outside which every pixel
+    // is clear (all four bytes 0), grown by one clear pixel on each side it cuts, so that a
+    // smoothed turn or stretch reading across its edge reads the same clear pixels as in the
+    // whole picture. Otherwise the whole picture.
+    SDL_Rect shown{};
 
     Raster() = default;
     Raster(Raster&& o) noexcept;
@@ -75,6 +83,10 @@ struct Raster {
 
     SDL_Surface* base = nullptr;  // what `surface` views, when it is a view
 };
+
+// The rectangle of `s` (ARGB8888) as Raster::shown has it; the whole when nothing is clear at
+// its edges, empty (w = 0) when every pixel is clear.
+SDL_Rect shown_rect(const SDL_Surface* s);
 
 // Rasterises `task` on the calling thread.
 Raster rasterise(const RasterTask& task);
@@ -129,6 +141,7 @@ private:
         int left = 1, running = 0;
         bool dropped = false;
         int width = 0;
+        bool trim = false;
         std::vector<RasterTask::Band> bands;  // still to be queued (after the probe)
         std::vector<Raster> parts;
         size_t probe_pixels = 0;

@@ -68,6 +68,7 @@ public:
         if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         draws_.set_parts(options.zoomed_parts);
         sprites_.set_background(options.background_pictures);
+        sprites_.set_trim(options.trim_pictures);
     }
 
     ~SdlRenderer() override {

@@ -44,7 +44,11 @@ constexpr size_t kBudgetBytes = 16u << 20;  // before the screen's size is known
 constexpr unsigned kOverBudgetEvery = 15;
 constexpr unsigned kSweepEvery = 60;
 
-size_t bytes_of(const SpritePicture& p) { return p.texture ? static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4 : 0; }
+size_t bytes_of(const SpritePicture& p) {
+    if (!p.texture) return 0;
+    return p.trimmed ? static_cast<size_t>(p.shown.w) * static_cast<size_t>(p.shown.h) * 4
+                     : static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
+}
 constexpr int kMinStepSide = 8;
 // A picture asked for larger than this many pixels is first rasterised this small to see
 // whether it is of one colour: a flat veil is then a fill at any size, never rasterised large.
@@ -223,6 +227,7 @@ void SpriteCache::release_all() {
     bytes_ = 0;
     settling_.clear();
     failed_.clear();
+    whole_only_.clear();
     sources_.clear();  // after the entries, whose keys view it
 }
 
@@ -283,10 +288,11 @@ void SpriteCache::fit_to_bound(float& width, float& height) const {
     }
 }
 
-const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const GameObject* user) {
+const SpritePicture* SpriteCache::get(const Sprite& sprite, float width, float height, const GameObject* user, bool whole) {
     auto* found = const_cast<std::pair<const std::string, Source>*>(source_of(sprite, user));
     if (!found) return nullptr;
     const std::string_view path = found->first;
+    if (whole && !whole_only_.count(path)) whole_only_.emplace(path);
     Source& source = found->second;
     float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 0;
     if (!source.svg) {
@@ -659,6 +665,7 @@ const SpritePicture* SpriteCache::want(const Key& key, Source& src, float aspect
             task.probe_width = w >= h ? kProbeSide : 0;
             task.probe_height = w >= h ? 0 : kProbeSide;
         }
+        task.trim = trims(key);
         band(task, src);
     }
     Pending p{pool_->submit(std::move(task), priority), priority, who(user), 0, kept};
@@ -768,7 +775,10 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     if (pending.priority != RasterPriority::Warm && !pending.kept) replace_sizes(key);
     const Uint64 made = SDL_GetPerformanceCounter();
     const int made_w = raster.width, made_h = raster.height;
-    if (!picture_of(raster, picture, error)) {
+    // Cut only when made at the size asked for (not fit to the file's shape inside it).
+    const bool cut = trims(key) && raster.width == key.width && raster.height == key.height && raster.shown.w > 0 &&
+                     (raster.shown.w < raster.width || raster.shown.h < raster.height);
+    if (!picture_of(raster, picture, error, cut)) {
         report(key.path, pending.user, error);
         return nullptr;
     }
@@ -835,7 +845,7 @@ const SpritePicture* SpriteCache::add_png(const Key& key, const std::filesystem:
 // In the frame's own layout, so SDL blends it on its fast path; an opaque picture goes in
 // without its alpha byte, so that even a faded copy of it takes the fast path; a picture of
 // one colour (a veil, a night sky) needs no texture at all.
-bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& error) {
+bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& error, bool cut) {
     if (raster.flat) {
         out = flat_picture(raster.first, raster.opaque, raster.width, raster.height);
         return true;
@@ -849,17 +859,25 @@ bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& er
         return false;
     }
     bool opaque = raster.opaque;
+    // A cut picture's texture is its shown rectangle, read in place from the whole raster.
+    const SDL_Rect kept = cut ? raster.shown : SDL_Rect{0, 0, argb->w, argb->h};
+    const void* pixels = static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(kept.y) * static_cast<size_t>(argb->pitch) +
+                         static_cast<size_t>(kept.x) * 4;
     // In software a streaming texture is the same picture in memory, and its pixels can be read
     // back to turn it (sdl_turns.h); elsewhere streaming would keep a second copy.
     SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
-    if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kept.w, kept.h);
+    if (t && SDL_UpdateTexture(t, nullptr, pixels, argb->pitch) != 0) {
         SDL_DestroyTexture(t);
         t = nullptr;
     }
-    if (!t) {
+    if (!t && !cut) {
         opaque = false;
         t = SDL_CreateTextureFromSurface(renderer_, argb);
+    }
+    if (t && cut) {
+        out.trimmed = true;
+        out.shown = kept;
     }
     raster = Raster();  // the pixels are in the texture now
     out.texture = t;
@@ -1012,6 +1030,12 @@ void SpriteCache::end_frame() {
         release(it);
         ++warm_released_;
     }
+}
+
+bool SpriteCache::trims(const Key& key) const {
+    if (!trim_ || key.step || key.part_w > 0 || key.width <= 0 || key.height <= 0 || whole_only_.count(key.path)) return false;
+    const int bound = screen_side_ > 0 ? std::min(static_cast<int>(3.0f * screen_side_), max_side_) : max_side_;
+    return std::max(key.width, key.height) < bound;
 }
 
 size_t SpriteCache::large_bytes() const {

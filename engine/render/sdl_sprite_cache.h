@@ -61,6 +61,13 @@ struct SpritePicture {
     float colour[4] = {1, 1, 1, 1};
     // Asked for and not made yet (gathering): nothing to draw this time round.
     bool pending = false;
+    // The texture holds only the rectangle `shown` of the picture (pixels from its top-left
+    // corner): its clear edges were cut off when it was made, one clear pixel kept beyond each
+    // cut edge (sdl_raster_pool.h). Only a picture at a drawn size (no step, part or file's
+    // own size) is cut; drawn at another size (a shrinking sprite, a stand-in) its part is
+    // placed by proportion.
+    bool trimmed = false;
+    SDL_Rect shown{};
 };
 
 class SpriteCache {
@@ -81,7 +88,8 @@ public:
 
     // Pixels of `sprite` fit to be drawn `width` × `height` screen pixels; null when the
     // file cannot be read (said once on stderr, naming `user`, the object that draws it, if any).
-    const SpritePicture* get(const Sprite& sprite, float width, float height, const GameObject* user);
+    // `whole`: the file's pictures are never cut (a particle's, drawn as triangles).
+    const SpritePicture* get(const Sprite& sprite, float width, float height, const GameObject* user, bool whole = false);
 
     // A part of `sprite` drawn `width` × `height` pixels, holding at least the rectangle
     // `want` of the drawn picture (pixels from its top-left corner), for a picture far larger
@@ -122,6 +130,11 @@ public:
     // Needs worker threads.
     void set_background(bool on);
     bool background() const { return background_; }
+
+    // On (the default): pictures drawn at their own size keep only what lies within their
+    // clear edges (SpritePicture::trimmed). Off: every texture holds its whole picture
+    // (comparing the two). Set before any picture is made.
+    void set_trim(bool on) { trim_ = on; }
 
     // On for a frame whose top draw all but hides the screen (a scene's opening curtain,
     // sdl_stand_ins.h), with background sizes on: a sprite first seen is drawn from a picture
@@ -223,7 +236,11 @@ private:
     // side), taken as that size; null when there is none.
     const SpritePicture* adopt_step(const Key& exact, float aspect);
     const SpritePicture* add_png(const Key& key, const std::filesystem::path& file, const GameObject* user);
-    bool picture_of(Raster& raster, SpritePicture& out, std::string& error);
+    // `cut`: the texture holds only raster.shown.
+    bool picture_of(Raster& raster, SpritePicture& out, std::string& error, bool cut = false);
+    // Whether the picture `key` is made with its clear edges cut off: one at a drawn size,
+    // not bounded (past three screens, or the renderer's side, it is drawn stretched).
+    bool trims(const Key& key) const;
     // Splits a large picture's task into bands made side by side.
     void band(RasterTask& task, Source& src);
     void report(std::string_view path, const std::string& user, const std::string& error);
@@ -284,6 +301,7 @@ private:
     const std::pair<const std::string, Source>* source_of(const Sprite& sprite, const GameObject* user);
     std::map<std::string, SpritePicture, std::less<>> flat_;  // SVGs of one colour, by path
     std::set<std::string, std::less<>> not_flat_;
+    std::set<std::string, std::less<>> whole_only_;  // files whose pictures are never cut (get's `whole`)
     size_t rasterised_pixels_ = 0;
     size_t main_thread_pixels_ = 0;
 
@@ -293,6 +311,7 @@ private:
     std::map<std::string_view, Key> queued_size_;
     bool gather_ = false, wanted_ = false, background_ = false;
     bool stand_ins_on_ = false;
+    bool trim_ = true;
     // Sprites drawn from a stand-in: their exact size and the stand-in's.
     std::map<std::string_view, std::pair<Key, Key>> stand_ins_;
     unsigned warm_released_ = 0;

@@ -205,6 +205,7 @@ TEST_F(SdlMemoryTest, ASettledSizeOnAStepsSideKeepsTheStep) {
     EXPECT_EQ(cache.rasterised_pixels(), made);
 
     sdl::SpriteCache fresh(renderer_, 0);  // the same size made at once, as the exact picture
+    fresh.set_trim(false);  // its raster whole, byte for byte
     fresh.set_assets(assets_.get());
     const sdl::SpritePicture* exact = fresh.get(a, 512, 200, nullptr);
     ASSERT_NE(exact, nullptr);

@@ -58,17 +58,18 @@ protected:
         c->set_assets(assets_.get());
         return c;
     }
-    // A picture's pixels, read back from its texture.
+    // A picture's pixels, read back from its texture (a cut one clear beyond what it holds).
     static std::vector<Uint32> pixels(const sdl::SpritePicture* p) {
         std::vector<Uint32> out;
         if (!p || !p->texture) return out;
         void* data = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(p->texture, nullptr, &data, &pitch) != 0) return out;
-        out.resize(static_cast<size_t>(p->width) * static_cast<size_t>(p->height));
-        for (int y = 0; y < p->height; ++y)
-            std::memcpy(out.data() + static_cast<size_t>(y) * p->width, static_cast<const Uint8*>(data) + y * pitch,
-                        static_cast<size_t>(p->width) * 4);
+        const SDL_Rect held = p->trimmed ? p->shown : SDL_Rect{0, 0, p->width, p->height};
+        out.assign(static_cast<size_t>(p->width) * static_cast<size_t>(p->height), 0);
+        for (int y = 0; y < held.h; ++y)
+            std::memcpy(out.data() + static_cast<size_t>(y + held.y) * p->width + held.x, static_cast<const Uint8*>(data) + y * pitch,
+                        static_cast<size_t>(held.w) * 4);
         SDL_UnlockTexture(p->texture);
         return out;
     }
