@@ -20,6 +20,10 @@ struct Blit {
     double degrees = 0;
     int flip = SDL_FLIP_NONE;
     SDL_Color tint{255, 255, 255, 255};
+    // w > 0: the texture holds only this rectangle of its picture, which is texture_w ×
+    // texture_h and lands whole at `dst`, stretched (a cut sprite picture drawn at another size
+    // than its own, sdl_sprite_cache.h): only what the part makes shows.
+    SDL_Rect shown{};
     bool particles = false;
     int first_vertex = 0, vertices = 0, first_index = 0, indices = 0;
 };

@@ -11,6 +11,17 @@ constexpr float kVeilArea = 256 * 256;
 constexpr int kVeilRows = 32;
 // The side of a cell of the frame in what later draws cover.
 constexpr int kCell = 16;
+
+// Where a cut picture's part lands when its whole lands at b.dst (mirrored, it sits mirrored),
+// by proportion: for SDL's own drawing when the renderer cannot stretch it here.
+SDL_FRect shown_dst(const Blit& b, SDL_FPoint& centre) {
+    const float kx = b.dst.w / static_cast<float>(b.texture_w), ky = b.dst.h / static_cast<float>(b.texture_h);
+    const int ox = b.flip & SDL_FLIP_HORIZONTAL ? b.texture_w - b.shown.x - b.shown.w : b.shown.x;
+    const int oy = b.flip & SDL_FLIP_VERTICAL ? b.texture_h - b.shown.y - b.shown.h : b.shown.y;
+    centre = {b.centre.x - static_cast<float>(ox) * kx, b.centre.y - static_cast<float>(oy) * ky};
+    return {b.dst.x + static_cast<float>(ox) * kx, b.dst.y + static_cast<float>(oy) * ky, static_cast<float>(b.shown.w) * kx,
+            static_cast<float>(b.shown.h) * ky};
+}
 }  // namespace
 
 Blitter::Blitter(SDL_Renderer* renderer, bool own_turns, bool own_stretch) : renderer_(renderer) {
@@ -51,10 +62,14 @@ void Blitter::send(const Blit& b, const std::vector<SDL_Vertex>& vertices, const
             hidden = &covered;
         }
     }
-    if (b.degrees == 0 && b.flip == SDL_FLIP_NONE)
+    if (b.degrees == 0 && b.flip == SDL_FLIP_NONE) {
         copy_on_screen(b, screen, hidden);
-    else if (!mirror(b, screen, hidden) && !turn(b, screen))
-        SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.degrees, &b.centre, static_cast<SDL_RendererFlip>(b.flip));
+    } else if (whole_turns(b, screen, hidden)) {
+    } else if (!mirror(b, screen, hidden) && !turn(b, screen)) {
+        SDL_FPoint centre = b.centre;
+        const SDL_FRect dst = b.shown.w > 0 ? shown_dst(b, centre) : b.dst;
+        SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, b.degrees, &centre, static_cast<SDL_RendererFlip>(b.flip));
+    }
 }
 
 void Blitter::prepare(const std::vector<Blit>& blits, size_t first, size_t last, Vec2 screen) {
@@ -160,9 +175,20 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered,
     float x1 = std::min(d.x + d.w, screen.x), y1 = std::min(d.y + d.h, screen.y);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Point at{static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    // A cut picture is stretched as its whole would be, from the part it holds.
+    const Window window{b.texture_w, b.texture_h, b.shown};
+    const Window* cut = b.shown.w > 0 ? &window : nullptr;
+    auto by_sdl = [&](const SDL_Rect* src, const SDL_FRect& dst) {
+        if (!cut) {
+            SDL_RenderCopyF(renderer_, b.texture, src, &dst);
+            return;
+        }
+        SDL_FPoint centre{};
+        const SDL_FRect part = shown_dst(b, centre);
+        SDL_RenderCopyF(renderer_, b.texture, nullptr, &part);
+    };
     if (x0 == d.x && y0 == d.y && x1 == d.x + d.w && y1 == d.y + d.h) {
-        if (!stretcher_ || !stretcher_->copy(b.texture, nullptr, d, SDL_FLIP_NONE, at, covered, kept))
-            SDL_RenderCopyF(renderer_, b.texture, nullptr, &d);
+        if (!stretcher_ || !stretcher_->copy(b.texture, nullptr, d, SDL_FLIP_NONE, at, covered, kept, cut)) by_sdl(nullptr, d);
         return;
     }
     // Whole texels outward from the visible part, and where exactly they land.
@@ -174,8 +200,7 @@ void Blitter::copy_on_screen(const Blit& b, Vec2 screen, const Covered* covered,
     if (u1 <= u0 || v1 <= v0) return;
     SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     SDL_FRect dst{d.x + u0 / sx, d.y + v0 / sy, (u1 - u0) / sx, (v1 - v0) / sy};
-    if (!stretcher_ || !stretcher_->copy(b.texture, &src, dst, SDL_FLIP_NONE, at, covered, kept))
-        SDL_RenderCopyF(renderer_, b.texture, &src, &dst);
+    if (!stretcher_ || !stretcher_->copy(b.texture, &src, dst, SDL_FLIP_NONE, at, covered, kept, cut)) by_sdl(&src, dst);
 }
 
 // A mirrored, unturned picture drawn at another size than its own (mid-zoom): stretched and
@@ -190,7 +215,19 @@ bool Blitter::mirrors(const Blit& b) const {
 
 bool Blitter::mirror(const Blit& b, Vec2 screen, const Covered* covered) {
     if (!mirrors(b)) return false;
-    return stretcher_->copy(b.texture, nullptr, b.dst, b.flip, {static_cast<int>(screen.x), static_cast<int>(screen.y)}, covered);
+    const Window window{b.texture_w, b.texture_h, b.shown};
+    return stretcher_->copy(b.texture, nullptr, b.dst, b.flip, {static_cast<int>(screen.x), static_cast<int>(screen.y)}, covered, true,
+                            b.shown.w > 0 ? &window : nullptr);
+}
+
+// A cut picture turned a whole number of times round, unmirrored: SDL's turning copy stretches
+// the whole and copies it as it stands, cut to the screen only then; so does this, from the
+// part the texture holds. False for anything else.
+bool Blitter::whole_turns(const Blit& b, Vec2 screen, const Covered* covered) {
+    if (b.shown.w <= 0 || b.flip != SDL_FLIP_NONE || static_cast<int>(b.degrees / 360) != b.degrees / 360 || !stretcher_) return false;
+    const Window window{b.texture_w, b.texture_h, b.shown};
+    return stretcher_->copy(b.texture, nullptr, b.dst, SDL_FLIP_NONE, {static_cast<int>(screen.x), static_cast<int>(screen.y)}, covered,
+                            true, &window);
 }
 
 // A turned or mirrored picture as a plain copy of it turned here; false when it cannot be.

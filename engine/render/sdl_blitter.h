@@ -61,6 +61,7 @@ private:
     bool veil(const Blit& b, Vec2 screen);
     bool turn(const Blit& b, Vec2 screen);
     bool mirror(const Blit& b, Vec2 screen, const Covered* covered);
+    bool whole_turns(const Blit& b, Vec2 screen, const Covered* covered);
     bool mirrors(const Blit& b) const;  // whether `mirror` takes it
 
     SDL_Renderer* renderer_;

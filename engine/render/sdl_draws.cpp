@@ -42,27 +42,27 @@ struct Draws::Picture {
 
 namespace {
 // A draw of a whole picture `width` × `height` (`b`, as it would be drawn) made a draw of the
-// part `shown` its texture holds: the same pixels land in the same places. Mirrored, the part
-// sits mirrored in the picture. At its own size the offset is whole pixels: an unturned copy
-// moves by them, and a turned one keeps the pixel SDL would place the whole at (the rectangle
-// cut to whole pixels) and turns about the same point of the picture. At another size (a
-// stand-in while the exact picture is made) the part is placed by proportion.
+// part `shown` its texture holds: the same pixels land in the same places. At its own size the
+// part is drawn moved by whole pixels (mirrored, it sits mirrored in the picture): an unturned
+// copy moves by them, and a turned one keeps the pixel SDL would place the whole at (the
+// rectangle cut to whole pixels) and turns about the same point of the picture. At another
+// size (a sprite breathing, a picture a pixel off its drawn size) the draw stays the whole's
+// and says what its texture holds: the whole is stretched from it (sdl_blitter.h).
 void cut_to_shown(Blit& b, int width, int height, SDL_Rect shown, bool at_own_size) {
+    if (!at_own_size) {
+        b.texture_w = width;
+        b.texture_h = height;
+        b.shown = shown;
+        return;
+    }
     const int ox = b.flip & SDL_FLIP_HORIZONTAL ? width - shown.x - shown.w : shown.x;
     const int oy = b.flip & SDL_FLIP_VERTICAL ? height - shown.y - shown.h : shown.y;
     b.texture_w = shown.w;
     b.texture_h = shown.h;
-    if (at_own_size) {
-        const float x = b.degrees == 0 ? b.dst.x : static_cast<float>(static_cast<int>(b.dst.x));
-        const float y = b.degrees == 0 ? b.dst.y : static_cast<float>(static_cast<int>(b.dst.y));
-        b.dst = {x + static_cast<float>(ox), y + static_cast<float>(oy), static_cast<float>(shown.w), static_cast<float>(shown.h)};
-        b.centre = {b.centre.x - static_cast<float>(ox), b.centre.y - static_cast<float>(oy)};
-        return;
-    }
-    const float kx = b.dst.w / static_cast<float>(width), ky = b.dst.h / static_cast<float>(height);
-    b.dst = {b.dst.x + static_cast<float>(ox) * kx, b.dst.y + static_cast<float>(oy) * ky, static_cast<float>(shown.w) * kx,
-             static_cast<float>(shown.h) * ky};
-    b.centre = {b.centre.x - static_cast<float>(ox) * kx, b.centre.y - static_cast<float>(oy) * ky};
+    const float x = b.degrees == 0 ? b.dst.x : static_cast<float>(static_cast<int>(b.dst.x));
+    const float y = b.degrees == 0 ? b.dst.y : static_cast<float>(static_cast<int>(b.dst.y));
+    b.dst = {x + static_cast<float>(ox), y + static_cast<float>(oy), static_cast<float>(shown.w), static_cast<float>(shown.h)};
+    b.centre = {b.centre.x - static_cast<float>(ox), b.centre.y - static_cast<float>(oy)};
 }
 }  // namespace
 

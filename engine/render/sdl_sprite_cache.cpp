@@ -775,9 +775,7 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     if (pending.priority != RasterPriority::Warm && !pending.kept) replace_sizes(key);
     const Uint64 made = SDL_GetPerformanceCounter();
     const int made_w = raster.width, made_h = raster.height;
-    // Cut only when made at the size asked for (not fit to the file's shape inside it).
-    const bool cut = trims(key) && raster.width == key.width && raster.height == key.height && raster.shown.w > 0 &&
-                     (raster.shown.w < raster.width || raster.shown.h < raster.height);
+    const bool cut = trims(key) && raster.shown.w > 0 && (raster.shown.w < raster.width || raster.shown.h < raster.height);
     if (!picture_of(raster, picture, error, cut)) {
         report(key.path, pending.user, error);
         return nullptr;
@@ -1033,9 +1031,7 @@ void SpriteCache::end_frame() {
 }
 
 bool SpriteCache::trims(const Key& key) const {
-    if (!trim_ || key.step || key.part_w > 0 || key.width <= 0 || key.height <= 0 || whole_only_.count(key.path)) return false;
-    const int bound = screen_side_ > 0 ? std::min(static_cast<int>(3.0f * screen_side_), max_side_) : max_side_;
-    return std::max(key.width, key.height) < bound;
+    return trim_ && key.part_w == 0 && key.width != kProbeKey && (key.width > 0 || key.height > 0) && !whole_only_.count(key.path);
 }
 
 size_t SpriteCache::large_bytes() const {

@@ -63,9 +63,9 @@ struct SpritePicture {
     bool pending = false;
     // The texture holds only the rectangle `shown` of the picture (pixels from its top-left
     // corner): its clear edges were cut off when it was made, one clear pixel kept beyond each
-    // cut edge (sdl_raster_pool.h). Only a picture at a drawn size (no step, part or file's
-    // own size) is cut; drawn at another size (a shrinking sprite, a stand-in) its part is
-    // placed by proportion.
+    // cut edge (sdl_raster_pool.h). Drawn at its own size the part is drawn where the whole
+    // would put it; at another size the whole is stretched from it (sdl_draws.cpp). An SVG's
+    // pictures are cut, but a part's (a backdrop's, far larger than the screen).
     bool trimmed = false;
     SDL_Rect shown{};
 };
@@ -238,8 +238,7 @@ private:
     const SpritePicture* add_png(const Key& key, const std::filesystem::path& file, const GameObject* user);
     // `cut`: the texture holds only raster.shown.
     bool picture_of(Raster& raster, SpritePicture& out, std::string& error, bool cut = false);
-    // Whether the picture `key` is made with its clear edges cut off: one at a drawn size,
-    // not bounded (past three screens, or the renderer's side, it is drawn stretched).
+    // Whether the picture `key` is made with its clear edges cut off: any SVG's but a part's.
     bool trims(const Key& key) const;
     // Splits a large picture's task into bands made side by side.
     void band(RasterTask& task, Source& src);

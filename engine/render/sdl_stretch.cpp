@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -295,6 +297,33 @@ StretchPath stretch_path() { return path.load(std::memory_order_relaxed); }
 void use_stretch_path(StretchPath p) {
     const std::vector<StretchPath> can = stretch_paths();
     if (std::find(can.begin(), can.end(), p) != can.end()) path.store(p, std::memory_order_relaxed);
+}
+
+SDL_Rect stretch_reads_inside(int src_w, int src_h, int dst_w, int dst_h, SDL_Rect inside, bool flip_x, bool flip_y) {
+    if (src_w < 2 || src_h < 1 || dst_w < 1 || dst_h < 1 || src_w > 65535 || src_h > 65535 || dst_w > 65535 || dst_h > 65535) return {};
+    // Taps run one way along each axis, so the pixels that read inside are one run of each.
+    auto run = [](int n, auto reads_inside, int& from, int& to) {
+        from = to = 0;
+        for (int i = 0; i < n; ++i)
+            if (reads_inside(i)) {
+                if (to == 0) from = i;
+                to = i + 1;
+            } else if (to > 0) {
+                break;
+            }
+    };
+    const Axis ax = axis(src_w, dst_w), ay = axis(src_h, dst_h);
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    run(dst_w, [&](int x) {
+        const Tap t = column_tap(ax, flip_x ? dst_w - 1 - x : x, src_w);
+        return t.index >= inside.x && t.index + 1 < inside.x + inside.w;
+    }, x0, x1);
+    run(dst_h, [&](int y) {
+        const RowTap t = row_tap(ay, flip_y ? dst_h - 1 - y : y, src_h);
+        return t.index >= inside.y && t.index + (t.pad ? 0 : 1) < inside.y + inside.h;
+    }, y0, y1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool stretch_part(const void* src, int src_w, int src_h, int src_pitch, int dst_w, int dst_h, SDL_Rect part, bool flip_x,
@@ -605,15 +634,19 @@ SDL_Texture* Stretcher::strip(Uint32 format, int w, int h) {
 }
 
 bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen,
-                     const Covered* covered, bool kept) {
+                     const Covered* covered, bool kept, const Window* window) {
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (!texture || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
     SDL_ScaleMode scale = SDL_ScaleModeNearest;
     if (SDL_GetTextureScaleMode(texture, &scale) != 0 || scale == SDL_ScaleModeNearest) return false;
-    const SDL_Rect s = src_rect ? *src_rect : SDL_Rect{0, 0, tw, th};
-    if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th) return false;
+    // A cut picture is stretched as its whole; the texture is the part `shown` of it.
+    const SDL_Rect held = window ? window->shown : SDL_Rect{0, 0, tw, th};
+    if (window && (held.w != tw || held.h != th)) return false;
+    const int whole_w = window ? window->whole_w : tw, whole_h = window ? window->whole_h : th;
+    const SDL_Rect s = src_rect ? *src_rect : SDL_Rect{0, 0, whole_w, whole_h};
+    if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > whole_w || s.y + s.h > whole_h) return false;
     // Whole pixels, as SDL's software renderer cuts a drawn rectangle.
     const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     if (d.w <= 0 || d.h <= 0) return false;
@@ -623,18 +656,28 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
     const bool tinted_blend = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) != 255;
-    const bool as_is = d.w == s.w && d.h == s.h;
+    const bool as_is = !window && d.w == s.w && d.h == s.h;
     if (as_is && !tinted_blend) return false;  // not stretched: copied as it is
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
     if (viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer_)) return false;
     if (as_is && !frame_is_rgb()) return false;
-    const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
+    int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
     const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
     if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
-    const SDL_Rect part{x0 - d.x, y0 - d.y, x1 - x0, y1 - y0};
+    SDL_Rect part{x0 - d.x, y0 - d.y, x1 - x0, y1 - y0};
     if (as_is) return blend_as_is(texture, s, part, {x0, y0}, {r, g, b, a}, covered, kept);
     if (!stretchable(s.w, s.h, d.w, d.h, part)) return false;
+    if (window) {
+        // Only what reads the part held; the rest reads clear pixels and shows nothing.
+        const SDL_Rect inside{held.x - s.x, held.y - s.y, held.w, held.h};
+        const SDL_Rect reads = stretch_reads_inside(s.w, s.h, d.w, d.h, inside, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
+        SDL_Rect cut{};
+        if (!SDL_IntersectRect(&part, &reads, &cut)) return true;
+        part = cut;
+        x0 = d.x + part.x;
+        y0 = d.y + part.y;
+    }
     // In strips: little memory, and each strip is still in the cache when SDL copies it.
     // An untinted see-through picture (a backdrop with a cut-out edge) is stretched into an
     // opaque strip: its columns of opaque pixels are copied from it without blending (SDL's
@@ -664,7 +707,10 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     void* in = nullptr;
     int in_pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &in, &in_pitch) != 0) return false;
-    const auto* from = static_cast<const Uint8*>(in) + static_cast<size_t>(s.y) * static_cast<size_t>(in_pitch) + static_cast<size_t>(s.x) * 4;
+    // The whole picture's pixel (s.x, s.y), where a cut one's texture starts at `held`: only
+    // pixels inside it are read.
+    const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(s.y) - held.y) * in_pitch + (static_cast<std::ptrdiff_t>(s.x) - held.x) * 4;
+    const auto* from = reinterpret_cast<const Uint8*>(reinterpret_cast<std::uintptr_t>(in) + static_cast<std::uintptr_t>(at));
     const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
     // A tile whose every source pixel is clear shows nothing, blended (SDL's blend of a clear
     // pixel, tinted or not, leaves the frame as it was); one read only from opaque pixels is
@@ -692,7 +738,8 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
             const int cx0 = part.x + tx0, cx1 = part.x + tx1 - 1;
             const Tap ca = column_tap(ax, fx ? d.w - 1 - cx0 : cx0, s.w), cb = column_tap(ax, fx ? d.w - 1 - cx1 : cx1, s.w);
             const int u0 = std::min(ca.index, cb.index), u1 = std::max(ca.index, cb.index) + 2;
-            const Opacity::Kind k = opacity_.of(texture, pixels, in_pitch, tw, th, s.x + u0, s.y + v0, s.x + u1, s.y + v1);
+            const Opacity::Kind k = opacity_.of(texture, pixels, in_pitch, tw, th, s.x - held.x + u0, s.y - held.y + v0, s.x - held.x + u1,
+                                                     s.y - held.y + v1);
             if (k == Opacity::Clear) j.tiles[t] = Tile::Skipped;
             else if (k == Opacity::Opaque && split) j.tiles[t] = Tile::Opaque;
         }

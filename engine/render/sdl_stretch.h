@@ -68,6 +68,19 @@ struct Covered {
     bool all(int x0, int y0, int x1, int y1) const;
 };
 
+// The rectangle of a dst_w × dst_h stretch of a src_w × src_h picture (mirrored as stretch_part
+// mirrors) whose pixels read only source pixels inside `inside`. Of a picture clear outside
+// `inside` and along each of its edges that is not the picture's own, that is where anything
+// shows: every other pixel reads only clear ones. Empty (w = 0) when there is none.
+SDL_Rect stretch_reads_inside(int src_w, int src_h, int dst_w, int dst_h, SDL_Rect inside, bool flip_x, bool flip_y);
+
+// A texture that holds only the rectangle `shown` of a picture whole_w × whole_h, clear
+// beyond it and along its cut edges (a cut sprite picture, sdl_sprite_cache.h).
+struct Window {
+    int whole_w = 0, whole_h = 0;
+    SDL_Rect shown{};
+};
+
 // Draws stretched and mirror-only pictures through stretch_part on a software renderer.
 class Stretcher {
 public:
@@ -84,9 +97,12 @@ public:
     // cannot read, a viewport not at the corner): the caller draws it as before.
     // A tinted see-through one at its own size is blended here too (on a frame without alpha).
     // `covered`: what later draws hide, left out. `kept`: the texture is a cache's, listed when
-    // released (what is learnt of its pixels is kept while it lives).
+    // released (what is learnt of its pixels is kept while it lives). With `window`, the
+    // texture holds only that part of the picture: `src_rect` and what is stretched are the
+    // whole picture's, and only what reads the part is worked out and drawn (the rest shows
+    // nothing), the same pixels as from the whole.
     bool copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_FRect& dst, int flip, SDL_Point screen,
-              const Covered* covered = nullptr, bool kept = true);
+              const Covered* covered = nullptr, bool kept = true, const Window* window = nullptr);
     Opacity& opacity() { return opacity_; }
 
 private:

@@ -1,8 +1,11 @@
 #include "engine/render/sdl_turns.h"
 
+#include "engine/render/sdl_stretch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -340,6 +343,13 @@ Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
     int access = 0, w = 0, h = 0;
     if (SDL_QueryTexture(b.texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return nullptr;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
+    // A cut picture (the texture its part `shown`) is turned as its whole would be.
+    const bool cut = b.shown.w > 0;
+    if (cut) {
+        if (w != b.shown.w || h != b.shown.h) return nullptr;
+        w = b.texture_w;
+        h = b.texture_h;
+    }
     // SDL places a turned draw at its rectangle cut to whole pixels, and first stretches the
     // picture to that size when it is not (a sprite drawn in another shape than its file's,
     // or mid-zoom), linearly, as done here too.
@@ -349,6 +359,7 @@ Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
     SDL_GetTextureScaleMode(b.texture, &scale);
     const bool stretch = final.w != w || final.h != h;
     if (stretch && scale == SDL_ScaleModeNearest) return nullptr;
+    if (cut && !stretch) return nullptr;  // at its own size it comes moved to its part (sdl_draws.cpp)
     if (b.flip == SDL_FLIP_NONE && static_cast<int>(b.degrees / 360) == b.degrees / 360) return nullptr;  // SDL copies it plainly
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(b.texture, &blend);
@@ -419,9 +430,15 @@ Turns::Entry* Turns::plan(const Blit& b, SDL_Point screen) {
     if (stretch) {
         // SDL stretches in the picture's own layout, straight into the copy it turns; the
         // copy's pixels are the worker's own, given when it runs.
-        job.from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(job.in), w, h, 32, job.in_pitch, format);
+        if (cut) {
+            job.shown = b.shown;
+            job.whole_w = w;
+            job.whole_h = h;
+        } else {
+            job.from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(job.in), w, h, 32, job.in_pitch, format);
+        }
         job.to = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, final.w, final.h, 32, final.w * 4, format);
-        if (!job.from || !job.to) return drop();
+        if ((!job.from && !cut) || !job.to) return drop();
     }
     if (SDL_LockTexture(into->turned.texture, nullptr, &job.out, &job.out_pitch) != 0) return drop();
     into->job = static_cast<int>(jobs_.size());
@@ -451,7 +468,19 @@ void Turns::run(Job& job, int y0, int y1, std::vector<Uint32>& buffer) {
     const SDL_Rect& part = job.into->part;
     const void* pixels = job.in;
     int pitch = job.in_pitch;
-    if (job.to) {
+    if (job.to && job.shown.w > 0) {
+        // A cut picture: its whole stretched (SDL's arithmetic, sdl_stretch.h) only where that
+        // reads the part it holds, clear elsewhere, as the whole's stretch is there.
+        buffer.assign(static_cast<size_t>(job.w) * static_cast<size_t>(job.h), 0);
+        const SDL_Rect reads = stretch_reads_inside(job.whole_w, job.whole_h, job.w, job.h, job.shown, false, false);
+        const std::ptrdiff_t at = -static_cast<std::ptrdiff_t>(job.shown.y) * job.in_pitch - static_cast<std::ptrdiff_t>(job.shown.x) * 4;
+        const void* whole = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(job.in) + static_cast<std::uintptr_t>(at));
+        job.ok = reads.w <= 0 || stretch_part(whole, job.whole_w, job.whole_h, job.in_pitch, job.w, job.h, reads, false, false,
+                                              buffer.data() + static_cast<size_t>(reads.y) * job.w + reads.x, job.w * 4);
+        if (!job.ok) return;
+        pixels = buffer.data();
+        pitch = job.w * 4;
+    } else if (job.to) {
         buffer.resize(static_cast<size_t>(job.w) * static_cast<size_t>(job.h));
         job.to->pixels = buffer.data();
         job.ok = SDL_SoftStretchLinear(job.from, nullptr, job.to, nullptr) == 0;

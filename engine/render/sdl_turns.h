@@ -97,6 +97,10 @@ private:
         const void* in = nullptr;  // the source's pixels
         int in_pitch = 0;
         SDL_Surface *from = nullptr, *to = nullptr;  // set when it is stretched to its drawn size first
+        // w > 0: the source holds only this part of its picture, whole_w × whole_h (a cut
+        // sprite picture, sdl_blit.h), stretched as the whole from what reads the part.
+        SDL_Rect shown{};
+        int whole_w = 0, whole_h = 0;
         void* out = nullptr;
         int out_pitch = 0;
         int w = 0, h = 0;  // drawn

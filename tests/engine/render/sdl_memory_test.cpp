@@ -119,6 +119,7 @@ TEST_F(SdlMemoryTest, UnderASmallBudgetNothingDrawnIsMadeAgain) {
 // fill it, all but a floor of those not drawn yet go, and are not made again while it is full.
 TEST_F(SdlMemoryTest, PicturesMadeAheadShareTheBudget) {
     sdl::SpriteCache cache(renderer_, 2);
+    cache.set_trim(false);  // each picture's bytes its whole size's
     cache.set_assets(assets_.get());
     cache.set_screen(64, 64);  // a budget of 64 kB, a floor of 20 kB for pictures made ahead
     Sprite a = sprite("a"), b = sprite("b"), c = sprite("c"), d = sprite("d");
@@ -186,6 +187,7 @@ TEST_F(SdlMemoryTest, ASettledSizeOnAStepsSideKeepsTheStep) {
         return out;
     };
     sdl::SpriteCache cache(renderer_, 0);
+    cache.set_trim(false);  // rasters whole, compared byte for byte
     cache.set_assets(assets_.get());
     ASSERT_NE(cache.get(a, 100, 100, nullptr), nullptr);
     cache.end_frame();

@@ -114,7 +114,10 @@ protected:
 };
 
 // Each case a scene drawn for a few frames while `change` moves things. The arm's pivot is a
-// shoulder in its clear part; the corner's is its canvas's bottom-left corner, where nothing is cut.
+// shoulder in its clear part; the corner's is its canvas's bottom-left corner, where nothing is
+// cut. At 27 pixels a unit the arm's picture is a pixel taller than it is drawn, so it is
+// drawn stretched, as breathing or shrinking sprites are; the corner is drawn at its own size
+// but where it breathes or shrinks.
 TEST_F(TrimTest, CutPicturesLandAsWholeOnes) {
     struct Case {
         const char* what;
@@ -162,7 +165,31 @@ TEST_F(TrimTest, CutPicturesLandAsWholeOnes) {
          [&](World& w, int f) {
              arm(w).transform().set_local_position({-7.1f, 2.1f, 0});
              arm(w).transform().set_euler_angles({0, 0, 33 + 1.0f * f});
-             corner(w).transform().set_local_position({7.4f + 0.05f * f, -4.1f, 0});
+             corner(w).transform().set_local_position({-5.5f - 0.05f * f, -1.1f, 0});  // the whole starts past the left edge, its part on screen
+             corner(w).transform().set_euler_angles({0, 0, 14.5f + 2.0f * f});
+             corner(w).flip_x = true;  // its cut edge now on the left
+         }},
+        {"breathing: drawn stretched a little from the picture it has",
+         [&](World& w, int f) {
+             const float k = 1.0f + 0.012f * static_cast<float>(f % 3);
+             arm(w).transform().set_local_scale({k, 2.0f - k, 1});
+             corner(w).transform().set_local_scale({2.0f - k, k, 1});
+         }},
+        {"breathing, mirrored and turned",
+         [&](World& w, int f) {
+             const float k = 1.0f + 0.015f * static_cast<float>(f % 3);
+             arm(w).transform().set_local_scale({-k, 1, 1});
+             arm(w).transform().set_euler_angles({0, 0, 21});
+             corner(w).transform().set_local_scale({k, -k, 1});
+             corner(w).transform().set_euler_angles({0, 0, 3.0f * f});
+             corner(w).tint = {1, 0.8f, 0.8f, 0.75f};
+         }},
+        {"shrinking, half off the screen",
+         [&](World& w, int f) {
+             arm(w).transform().set_local_scale({1.0f - 0.06f * f, 1.0f - 0.06f * f, 1});
+             arm(w).transform().set_local_position({-8.6f, 4.3f, 0});
+             corner(w).transform().set_local_scale({-(1.0f - 0.05f * f), 1.0f - 0.05f * f, 1});
+             corner(w).transform().set_local_position({8.2f, -4.3f, 0});
          }},
         {"drawn in another shape than its file, and growing",
          [&](World& w, int f) {
@@ -177,8 +204,8 @@ TEST_F(TrimTest, CutPicturesLandAsWholeOnes) {
         cam.background = {0.1f, 0.5f, 0.2f, 1};
         sprite(w, "sky.svg", {16, 9}, {0.5f, 0.5f}, {0, 0}, 0);
         sprite(w, "arm.svg", {2.5f, 3.0f}, {0.62f, 0.55f}, {-1.3f, 0.2f}, 2);
-        sprite(w, "corner.svg", {2.4f, 1.8f}, {0, 0}, {1.1f, -0.7f}, 1);
-        for (int f = 0; f < 6; ++f) {
+        sprite(w, "corner.svg", {120.0f / 27, 90.0f / 27}, {0, 0}, {1.1f, -0.7f}, 1);  // at its own size
+        for (int f = 0; f < 10; ++f) {
             c.change(w, f);
             std::string differ = compare(w);
             ASSERT_TRUE(differ.empty()) << c.what << ", frame " << f << ": " << differ;
@@ -188,7 +215,7 @@ TEST_F(TrimTest, CutPicturesLandAsWholeOnes) {
 
 // The cut picture holds the whole's pixels where it lies, the whole is clear everywhere else,
 // and a clear pixel is kept beyond each cut edge; a picture with nothing clear at an edge is
-// not cut there, and a file's own-size or stepped picture not at all.
+// not cut there.
 TEST(TrimPictures, ACutPictureHoldsTheWholesPixelsInLess) {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const auto dir = std::filesystem::temp_directory_path() / ("foresight-trim-" + std::to_string(::getpid()) + "-" + name);
@@ -255,11 +282,6 @@ TEST(TrimPictures, ACutPictureHoldsTheWholesPixelsInLess) {
         EXPECT_EQ(margin_clear[1], s.y > 0);
         EXPECT_EQ(margin_clear[2], s.x + s.w < c.w);
         EXPECT_EQ(margin_clear[3], s.y + s.h < c.h);
-        // At a stepped size (a zoom passing through), not cut.
-        cut.end_frame();
-        const sdl::SpritePicture* step = cut.get(sprite, static_cast<float>(c.w) * 1.37f, static_cast<float>(c.h) * 1.37f, nullptr);
-        ASSERT_NE(step, nullptr);
-        EXPECT_FALSE(step->trimmed);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);

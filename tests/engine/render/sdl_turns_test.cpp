@@ -38,7 +38,7 @@ protected:
             if (!windows_[i]) GTEST_SKIP() << "no SDL window: " << SDL_GetError();
         }
         own_ = make_sdl_renderer(windows_[0]);
-        sdl_ = make_sdl_renderer(windows_[1], {.own_turns = false});
+        sdl_ = make_sdl_renderer(windows_[1], {.own_turns = false, .trim_pictures = false});  // as SDL draws whole pictures
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dir_ = std::filesystem::temp_directory_path() / ("foresight-turns-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir_);
@@ -330,7 +330,7 @@ TEST_F(TurnsTest, PicturesLetGoAboveAStillTurnedSceneLeaveItAsDrawnAfresh) {
     ASSERT_NE(fresh_window, nullptr);
     {
         sdl_.reset();
-        sdl_ = make_sdl_renderer(fresh_window, {.keep_backdrop = false, .own_turns = false});
+        sdl_ = make_sdl_renderer(fresh_window, {.keep_backdrop = false, .own_turns = false, .trim_pictures = false});
         sdl_->use_assets(*assets_);
         World w;
         auto& cam = w.create("Main Camera").add_component<Camera>();
