@@ -225,6 +225,12 @@ bool Backdrop::holds_any(const std::vector<SDL_Texture*>& textures) const {
     return false;
 }
 
+bool Backdrop::settling() const {
+    if (kept_ >= tracks_.size()) return false;
+    const Track& t = tracks_[kept_];
+    return t.own_same_for > 1 && t.own_same_for < kStillFrames && frame_ >= t.restless_until && !last_[kept_].particles;
+}
+
 void Backdrop::forget() {
     kept_ = 0;
     base_ = 0;

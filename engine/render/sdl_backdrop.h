@@ -48,6 +48,10 @@ public:
     // no longer matches what the draws would make (a new screen size or background colour,
     // released textures).
     Plan plan(const std::vector<Blit>& draws, bool reset, SDL_Point screen);
+    // The draw above those the picture holds has just come to rest (the same as in the last
+    // frame, not yet its still frames): it is likely to go onto the picture in a frame or so
+    // (onto an empty one: composed from the bottom; else with a copy kept first).
+    bool settling() const;
     // The picture, or its copy, could not be made: start again.
     void forget();
     // The copy of the picture is gone (to free its memory): the picture is not started from it.

@@ -51,7 +51,10 @@ struct State {
     std::vector<Block> ready;
     size_t ready_bytes = 0;
     std::vector<Block> to_unmap;
+    std::vector<size_t> asked;         // bytes of pictures asked for with prepare_elsewhere
+    std::vector<size_t> asked_making;  // lengths of those being made ready
     std::condition_variable unmap_wanted;
+    std::condition_variable made;  // one asked for is ready, or is not coming
 };
 
 // Never destroyed: SDL may free a block while the process exits.
@@ -78,18 +81,26 @@ void expire_locked(Clock::time_point now) {
 void* take_ready(size_t n) {
     if (std::this_thread::get_id() != state->owner) return nullptr;
     const size_t length = round_up(n);
-    std::lock_guard lock(state->mutex);
-    expire_locked(Clock::now());
-    for (size_t i = 0; i < state->ready.size(); ++i) {
-        const Block b = state->ready[i];
-        if (b.length < length || b.length > length + kSlack) continue;
-        state->ready[i] = state->ready.back();
-        state->ready.pop_back();
-        state->ready_bytes -= b.length;
-        state->live.emplace(b.base, b.length);
-        return b.base;
+    auto fits = [length](size_t have) { return have >= length && have <= length + kSlack; };
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+        expire_locked(Clock::now());
+        for (size_t i = 0; i < state->ready.size(); ++i) {
+            const Block b = state->ready[i];
+            if (!fits(b.length)) continue;
+            state->ready[i] = state->ready.back();
+            state->ready.pop_back();
+            state->ready_bytes -= b.length;
+            state->live.emplace(b.base, b.length);
+            return b.base;
+        }
+        // One asked for on the blocks' thread is waited for: its pages come in sooner than a
+        // fresh block's would here, and it is not left over beside a second one.
+        bool coming = std::any_of(state->asked_making.begin(), state->asked_making.end(), fits) ||
+                      std::any_of(state->asked.begin(), state->asked.end(), [&](size_t bytes) { return fits(round_up(bytes + kHeader)); });
+        if (!coming) return nullptr;
+        state->made.wait(lock);
     }
-    return nullptr;
 }
 
 void* take(size_t n) {
@@ -152,16 +163,48 @@ void* large_realloc(void* p, size_t n) {
     return moved;
 }
 
+// A block for a picture of `bytes`, touched, ready for the main thread to take; `asked`: one
+// asked for with prepare_elsewhere, counted as coming until it is ready.
+void prepare_now(size_t bytes, bool asked) {
+    const size_t length = round_up(bytes + kHeader);
+    {
+        std::lock_guard lock(state->mutex);
+        if (asked) state->asked.erase(std::find(state->asked.begin(), state->asked.end(), bytes));
+        expire_locked(Clock::now());
+        if (state->ready_bytes + length > kMostReady) {
+            if (asked) state->made.notify_all();  // not coming
+            return;
+        }
+        state->ready_bytes += length;  // counted while it is made
+        if (asked) state->asked_making.push_back(length);
+    }
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED)
+        for (size_t at = 0; at < length; at += kPage) static_cast<volatile char*>(p)[at] = 0;
+    std::lock_guard lock(state->mutex);
+    state->ready_bytes -= length;
+    if (asked) {
+        state->asked_making.erase(std::find(state->asked_making.begin(), state->asked_making.end(), length));
+        state->made.notify_all();
+    }
+    if (p == MAP_FAILED) return;
+    state->ready.push_back({p, length, Clock::now()});
+    state->ready_bytes += length;
+}
+
 void unmap_loop() {
     std::unique_lock lock(state->mutex);
     for (;;) {
         // Woken now and then too, so ready blocks nobody took go back.
-        state->unmap_wanted.wait_for(lock, std::chrono::milliseconds(500), [] { return !state->to_unmap.empty(); });
+        state->unmap_wanted.wait_for(lock, std::chrono::milliseconds(500),
+                                     [] { return !state->to_unmap.empty() || !state->asked.empty(); });
         expire_locked(Clock::now());
         std::vector<Block> going;
         going.swap(state->to_unmap);
+        std::vector<size_t> asked = state->asked;  // each taken off the list as it is made
         lock.unlock();
         for (const Block& b : going) munmap(b.base, b.length);
+        for (size_t bytes : asked) prepare_now(bytes, true);
         lock.lock();
     }
 }
@@ -181,21 +224,14 @@ void install() {
 
 void prepare(size_t bytes) {
     if (!state || state->owner == std::thread::id{} || bytes + kHeader < kReadyFrom) return;
-    const size_t length = round_up(bytes + kHeader);
-    {
-        std::lock_guard lock(state->mutex);
-        expire_locked(Clock::now());
-        if (state->ready_bytes + length > kMostReady) return;
-        state->ready_bytes += length;  // counted while it is made
-    }
-    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != MAP_FAILED)
-        for (size_t at = 0; at < length; at += kPage) static_cast<volatile char*>(p)[at] = 0;
+    prepare_now(bytes, false);
+}
+
+void prepare_elsewhere(size_t bytes) {
+    if (!state || state->owner == std::thread::id{} || bytes + kHeader < kReadyFrom) return;
     std::lock_guard lock(state->mutex);
-    state->ready_bytes -= length;
-    if (p == MAP_FAILED) return;
-    state->ready.push_back({p, length, Clock::now()});
-    state->ready_bytes += length;
+    state->asked.push_back(bytes);
+    state->unmap_wanted.notify_one();
 }
 
 size_t ready_bytes() {
@@ -211,6 +247,7 @@ size_t ready_bytes() {
 namespace engine::sdl::large_blocks {
 void install() {}
 void prepare(size_t) {}
+void prepare_elsewhere(size_t) {}
 size_t ready_bytes() { return 0; }
 }  // namespace engine::sdl::large_blocks
 

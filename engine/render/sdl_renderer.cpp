@@ -27,6 +27,7 @@
 #include "engine/render/sdl_clock.h"
 #include "engine/render/sdl_draw_list.h"
 #include "engine/render/sdl_draws.h"
+#include "engine/render/sdl_large_blocks.h"
 #include "engine/render/sdl_sprite_cache.h"
 #include "engine/render/sdl_stand_ins.h"
 #include "engine/render/sdl_text_cache.h"
@@ -371,6 +372,7 @@ private:
         const SDL_Point screen{w, h};
         sdl::Backdrop::Plan plan = backdrop_.plan(draws_.blits(), reset, screen);
         ++backdrop_frames_;
+        let_go_when_idle(plan, w, h);
         Uint64 t0 = backdrop_log_ ? SDL_GetPerformanceCounter() : 0;
         if (plan.compose > 0) {
             bool ready = screen_picture(backdrop_picture_, backdrop_w_, backdrop_h_, w, h);
@@ -429,6 +431,35 @@ private:
             send(left[a], left[b - 1] + 1);
         }
         return plan.kept;
+    }
+
+    // A picture that has held nothing for a while (a zoom or a pan, where nothing stays still)
+    // goes, with its copy: two screens of pixels (16 MB at 1920×1080) that a zoom's own
+    // pictures need more. When the draws come to rest it is composed from the bottom, as it
+    // would be anyway after holding nothing, so the pixels are the same; the frame before,
+    // its memory (or its copy's) is made ready on another thread, so making it again costs no
+    // page faults in the frame (7 ms each at 1920×1080).
+    void let_go_when_idle(const sdl::Backdrop::Plan& plan, int w, int h) {
+        // The one of the two the next draws coming to rest will need.
+        const bool empty = plan.kept == 0;
+        long& asked_at = backdrop_asked_at_[empty ? 0 : 1];
+        if (!(empty ? backdrop_picture_ : backdrop_copy_) && plan.compose == 0 && backdrop_frames_ - asked_at > kBackdropAskEvery &&
+            backdrop_.settling()) {
+            asked_at = backdrop_frames_;
+            sdl::large_blocks::prepare_elsewhere(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        }
+        if (plan.kept > 0 || plan.compose > 0) {
+            backdrop_idle_ = 0;
+            return;
+        }
+        if (++backdrop_idle_ < kBackdropIdleFrames || (!backdrop_picture_ && !backdrop_copy_)) return;
+        for (SDL_Texture** t : {&backdrop_picture_, &backdrop_copy_})
+            if (*t) {
+                SDL_DestroyTexture(*t);
+                *t = nullptr;
+            }
+        backdrop_.drop_copy();
+        if (backdrop_log_) std::fprintf(stderr, "BACKDROP: frame %ld, let go of the picture (held nothing %u frames)\n", backdrop_frames_, backdrop_idle_);
     }
 
     // The draws from `first` to `last` the backdrop holds (all but those it leaves out).
@@ -520,6 +551,14 @@ private:
     int copy_w_ = 0, copy_h_ = 0;
     SDL_Color backdrop_clear_{0, 0, 0, 0};
     bool backdrop_stale_ = false;  // it holds a draw of a released texture
+    // Frames the picture has held nothing; it goes after this many (a change beneath everything
+    // holds nothing for the three frames the draws need to be still again).
+    static constexpr unsigned kBackdropIdleFrames = 10;
+    unsigned backdrop_idle_ = 0;
+    // The frame memory for the picture, and for its copy, was last asked for; asked again only
+    // after a block not taken has gone back.
+    static constexpr long kBackdropAskEvery = 90;
+    long backdrop_asked_at_[2] = {-kBackdropAskEvery - 1, -kBackdropAskEvery - 1};
     // FORESIGHT_BACKDROP_LOG=ms: each composing of the picture, and each frame slower than
     // that many milliseconds, is written to stderr, and a sum at the end (for finding scenes
     // that remake the picture often or keep little in it).

@@ -78,6 +78,51 @@ TEST(Backdrop, KeepsWhatHasStayedStillAndLetsGoOfWhatChanged) {
     EXPECT_EQ(p.kept, 3u);
 }
 
+// Settling says, a frame ahead, that the next draw is about to go onto the picture (the
+// renderer makes the picture's memory ready for it): onto an empty picture as a pan stops,
+// onto a kept one as a card comes to rest on it; never while things move or once composed.
+TEST(Backdrop, SettlingComesTheFrameBeforeADrawGoesOntoThePicture) {
+    Backdrop b;
+    struct Frames {
+        std::vector<Blit> draws;
+        bool settling;  // after each frame's plan
+        size_t compose;  // in the first of them
+        unsigned count = 1;
+    };
+    auto shifted = [](size_t n, float by) {
+        std::vector<Blit> v = draws(n);
+        for (Blit& d : v) d.dst.x += by;
+        return v;
+    };
+    const unsigned rest = Backdrop::kRestlessFrames;  // long enough not to count as nodding
+    const std::vector<Frames> frames = {
+        {draws(3), false, 0},                // first seen
+        {draws(3), true, 0},                 // the same once: composed next frame
+        {draws(3), false, 3},                // composed
+        {draws(3), false, 0, rest},          // kept, nothing above
+        {shifted(3, 5), false, 0},           // a pan: everything moves
+        {shifted(3, 6), false, 0},
+        {shifted(3, 6), true, 0},            // it stops
+        {shifted(3, 6), false, 3},           // composed from the bottom
+        {shifted(3, 6), false, 0, rest},
+        {draws(5), false, 0},                // panned back, two cards come
+        {draws(5), true, 0},
+        {draws(5), false, 5},
+        {draws(5), false, 0, rest},
+        {draws(6), false, 0},                // a card comes up on the kept picture
+        {draws(6), true, 0},                 // resting once: it goes on (a copy first) next frame
+        {draws(6), false, 6},
+    };
+    for (size_t i = 0; i < frames.size(); ++i)
+        for (unsigned n = 0; n < frames[i].count; ++n) {
+            Backdrop::Plan p = b.plan(frames[i].draws, false, kScreen);
+            if (n == 0) {
+                EXPECT_EQ(p.compose, frames[i].compose) << "row " << i;
+            }
+            EXPECT_EQ(b.settling(), frames[i].settling) << "row " << i << ", frame " << n;
+        }
+}
+
 TEST(Backdrop, APictureThatMovesOnAndOffIsLeftOutSoThePictureIsNotRemadeEachBeat) {
     Backdrop b;
     // Draw 3 of 5 nods: one frame up every 20, as an arrow beckoning.

@@ -37,6 +37,17 @@ TEST(LargeBlocks, APictureTakesTheBlockMadeReadyForItAndLargeBlocksKeepTheirByte
     ASSERT_NE(zeros, nullptr);
     EXPECT_EQ(sdl::large_blocks::ready_bytes(), before);
     for (size_t at = 0; at < kBytes; at += 4093) ASSERT_EQ(zeros[at], 0) << at;
+    // Asked for from this thread, made on the blocks' own: the next picture of its size waits
+    // for it (asked for, or being made) rather than mapping a second block beside it, which
+    // would leave the first waiting to be taken.
+    for (int round = 0; round < 4; ++round) {
+        sdl::large_blocks::prepare_elsewhere(kBytes);
+        if (round > 0) SDL_Delay(round - 1);  // at once, then while it is most likely being made
+        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(sdl::large_blocks::ready_bytes(), before) << round;
+        SDL_FreeSurface(made);
+    }
     // Moved larger, then smaller than large: the bytes stay.
     for (size_t at = 0; at < kBytes; at += 4093) zeros[at] = static_cast<unsigned char>(at * 7);
     for (size_t at = 0; at < 1000; ++at) zeros[at] = static_cast<unsigned char>(at * 3 + 1);

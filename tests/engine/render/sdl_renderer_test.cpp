@@ -670,6 +670,75 @@ TEST_F(SdlRendererTest, TheBackdropChangesNoPixel) {
     SDL_DestroyWindow(plain_window);
 }
 
+// A pan holds nothing still, so the backdrop lets go of its picture and the picture's copy
+// (two screens of memory); as the scene comes to rest they are made again from the bottom,
+// and a card resting on them and popping changes no pixel either.
+TEST_F(SdlRendererTest, TheBackdropLetGoOfInAPanChangesNoPixel) {
+    renderer_.reset();  // this window's renderer, made again with the backdrop's log
+    ::setenv("FORESIGHT_BACKDROP_LOG", "100000", 1);  // its compositions and let-goes, no frame times
+    std::unique_ptr<Renderer> logged = make_sdl_renderer(window_);
+    ::unsetenv("FORESIGHT_BACKDROP_LOG");
+    logged->use_assets(*assets_);
+    SDL_Window* plain_window = SDL_CreateWindow("plain", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(plain_window, nullptr);
+    std::string log;
+    {
+        std::unique_ptr<Renderer> plain = make_sdl_renderer(plain_window, {.keep_backdrop = false});
+        plain->use_assets(*assets_);
+        World w;
+        Camera& cam = camera(w);
+        sprite_at(w, "red.svg", {0, -3}).transform().set_local_scale({20, 3, 1});
+        sprite_at(w, "halves.svg", {2, 0}, 1).sprite_ref = sprite("sprites/halves.svg", {4, 2});
+        Canvas& c = canvas(w);
+        image_at(c, {0, 0}, {1920, 1080}, {0, 0, 0, 0.4f});
+        Image& card = image_at(c, {300, 0}, {300, 400}, kWhite, sprite("sprites/halves.svg"));
+        card.game_object().set_active(false);
+        const int pan = 25;  // frames: longer than the renderer waits before letting go
+        struct Step {
+            const char* what;
+            std::function<void(int frame)> change;
+            int frames;
+        };
+        auto show_card = [&](int) { card.game_object().set_active(true); };
+        auto pan_to = [&](float x) {
+            card.game_object().set_active(false);
+            cam.transform().set_local_position({x, 0, -10});
+        };
+        const std::vector<Step> steps = {
+            {"all still", [](int) {}, 8},
+            {"a card comes up on the kept picture", show_card, 8},
+            {"the camera pans", [&](int f) { pan_to(0.05f * static_cast<float>(f + 1)); }, pan},
+            {"still again", [](int) {}, 8},
+            {"the card comes up on the new picture", show_card, 8},
+            {"the card pops, put back from the new copy", [&](int f) { if (f == 2) card.transform().set_local_position({280, 40, 0}); }, 8},
+            {"the camera pans back", [&](int f) { pan_to(0.05f * static_cast<float>(pan - f)); }, pan},
+            {"still again", [](int) {}, 8},
+        };
+        ::testing::internal::CaptureStderr();
+        for (const Step& step : steps)
+            for (int f = 0; f < step.frames; ++f) {
+                step.change(f);
+                logged->render(w, {kW, kH});
+                plain->render(w, {kW, kH});
+                ASSERT_TRUE(logged->capture_png(dir_ / "kept.png", {kW, kH}));
+                ASSERT_TRUE(plain->capture_png(dir_ / "drawn.png", {kW, kH}));
+                Picture kept(dir_ / "kept.png"), drawn(dir_ / "drawn.png");
+                ASSERT_TRUE(kept.ok() && drawn.ok());
+                int differ = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) differ += kept.at(x, y) == drawn.at(x, y) ? 0 : 1;
+                if (differ != 0) log = ::testing::internal::GetCapturedStderr();
+                ASSERT_EQ(differ, 0) << step.what << ", frame " << f;
+            }
+        log = ::testing::internal::GetCapturedStderr();
+    }
+    SDL_DestroyWindow(plain_window);
+    size_t let_go = 0;
+    for (size_t at = log.find("let go of the picture"); at != std::string::npos; at = log.find("let go of the picture", at + 1)) ++let_go;
+    EXPECT_EQ(let_go, 2u) << log;
+    EXPECT_NE(log.find("from the copy", log.find("let go of the picture")), std::string::npos) << log;
+}
+
 // A sun low in the order pulsing every frame: the still draws above it beside it are kept
 // and the sun drawn after them, those reaching it drawn every frame in order; it growing into
 // a kept one, resting and pulsing again change no pixel either.
