@@ -103,9 +103,8 @@ void Blitter::cover(const std::vector<Blit>& blits, size_t first, size_t last, V
     bool any = false;
     for (size_t i = last; i-- > first;) {
         const Blit& b = blits[i];
-        const bool tinted = (b.tint.r & b.tint.g & b.tint.b & b.tint.a) != 255;
         const bool stretched = b.texture && !b.particles && b.degrees == 0 &&
-                               (static_cast<int>(b.dst.w) != b.texture_w || static_cast<int>(b.dst.h) != b.texture_h || (tinted && !b.opaque));
+                               (static_cast<int>(b.dst.w) != b.texture_w || static_cast<int>(b.dst.h) != b.texture_h || !b.opaque);
         if (any && stretched) {
             snapshot_of_[i - first] = static_cast<int>(snapshots_.size() / cover_words_);
             snapshots_.insert(snapshots_.end(), cover_.begin(), cover_.end());

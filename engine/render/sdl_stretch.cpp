@@ -401,7 +401,7 @@ Uint32* row_at(void* at, int pitch, int y) { return reinterpret_cast<Uint32*>(st
 // The strip's columns sorted, a tile at a time, into runs of opaque pixels, of pixels that
 // show nothing, and the rest, which is copied into the see-through strip. Tiles already known
 // (left out, or read only from opaque pixels) are not looked at.
-void Stretcher::sort_columns(Job& j) {
+void Stretcher::sort_columns(Job& j, bool copy_blended) {
     constexpr int kTile = 32;
     const int w = j.rows.w, h = j.rows.h;
     // Each tile's pixels and-ed and or-ed together, a row at a time (the strip is read in order).
@@ -440,11 +440,12 @@ void Stretcher::sort_columns(Job& j) {
         else
             j.runs.push_back({x, end, kind});
     }
-    for (const Run& run : j.runs)
-        if (run.kind == Run::Blended)
-            for (int y = 0; y < h; ++y)
-                std::memcpy(row_at(j.blend_out, j.blend_pitch, y) + run.x0, row_at(j.out, j.out_pitch, y) + run.x0,
-                            static_cast<size_t>(run.x1 - run.x0) * 4);
+    if (copy_blended)
+        for (const Run& run : j.runs)
+            if (run.kind == Run::Blended)
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(row_at(j.blend_out, j.blend_pitch, y) + run.x0, row_at(j.out, j.out_pitch, y) + run.x0,
+                                static_cast<size_t>(run.x1 - run.x0) * 4);
 }
 
 void blend_tinted(const Uint32* src, Uint32* frame, int n, SDL_Color tint) {
@@ -477,6 +478,48 @@ void blend_tinted(const Uint32* src, Uint32* frame, int n, SDL_Color tint) {
             return (c + (255 - a) * ((dp >> shift) & 255) / 255) << shift;
         };
         frame[i] = channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
+    }
+}
+
+void blend_untinted(const Uint32* src, const Uint32* under, Uint32* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), top = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto two = [&](__m128i s16, __m128i d16) {  // two pixels, a channel in 16 bits
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i sa = _mm_or_si128(a, top), da = _mm_xor_si128(a, ff);  // alpha's own channel by 255
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sa), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, da), 8));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+        __m128i mixed = _mm_packus_epi16(lo, hi);
+        const __m128i alpha = _mm_and_si128(sp, amask);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, amask);
+        mixed = _mm_or_si128(_mm_and_si128(opaque, sp), _mm_andnot_si128(opaque, mixed));
+        mixed = _mm_or_si128(_mm_and_si128(clear, dp), _mm_andnot_si128(clear, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
+    }
+#endif
+    for (; i < n; ++i) {
+        const Uint32 sp = src[i], dp = under[i], a = sp >> 24;
+        if (a == 0) {
+            out[i] = dp;
+            continue;
+        }
+        if (a == 255) {
+            out[i] = sp;
+            continue;
+        }
+        Uint32 v = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 m = shift == 24 ? 255 : a;
+            v |= ((((sp >> shift) & 255) * m >> 8) + (((dp >> shift) & 255) * (255 - a) >> 8)) << shift;
+        }
+        out[i] = v;
     }
 }
 
@@ -543,9 +586,9 @@ bool Covered::all(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
-// A tinted see-through picture at its own size: the rectangle `part` of `s` (of `texture`),
-// at `at` on the frame, blended here over the frame's pixels read back a strip at a time, its
-// tiles with nothing showing or covered by later draws left as they are.
+// A see-through picture at its own size: the rectangle `part` of `s` (of `texture`), at `at`
+// on the frame, blended here over the frame's pixels read back a strip at a time, its tiles
+// with nothing showing or covered by later draws left as they are.
 bool Stretcher::blend_as_is(SDL_Texture* texture, const SDL_Rect& s, const SDL_Rect& part, SDL_Point at, SDL_Color tint,
                             const Covered* covered, bool kept) {
     constexpr int kTile = 32;
@@ -591,10 +634,15 @@ bool Stretcher::blend_as_is(SDL_Texture* texture, const SDL_Rect& s, const SDL_R
                 ok = false;
                 break;
             }
+            const bool untinted = (tint.r & tint.g & tint.b & tint.a) == 255;
             for (int y = 0; y < rows; ++y) {
                 const auto* src = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy + y) * static_cast<size_t>(in_pitch)) +
                                   s.x + part.x + run.x0;
-                blend_tinted(src, row_at(out, out_pitch, y) + run.x0, run.x1 - run.x0, tint);
+                Uint32* o = row_at(out, out_pitch, y) + run.x0;
+                if (untinted)
+                    blend_untinted(src, o, o, run.x1 - run.x0);
+                else
+                    blend_tinted(src, o, run.x1 - run.x0, tint);
             }
         }
         SDL_UnlockTexture(frame);
@@ -655,9 +703,9 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
-    const bool tinted_blend = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) != 255;
+    const bool see_through = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND;
     const bool as_is = !window && d.w == s.w && d.h == s.h;
-    if (as_is && !tinted_blend) return false;  // not stretched: copied as it is
+    if (as_is && !see_through) return false;  // not stretched, nor blended: copied as it is
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
     if (viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer_)) return false;
@@ -686,7 +734,11 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     const bool split = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255;
     // A tinted one (a fade) is blended here, with SDL's arithmetic, over the frame's pixels read
     // back, and copied in without blending: SDL blends a tinted pixel a channel at a time.
-    const bool own_blend = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && !split && frame_is_rgb();
+    const bool rgb_frame = frame_is_rgb();
+    const bool own_blend = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND && !split && rgb_frame;
+    // An untinted one's see-through columns too, with SDL's arithmetic for them: the strip's
+    // opaque copy then takes them, blended, without SDL blending a pixel at a time.
+    const bool own_split = split && rgb_frame;
     const SDL_Color tint{r, g, b, a};
     const size_t count = static_cast<size_t>((part.h + kStripRows - 1) / kStripRows);
     const int strip_w = std::max(part.w, screen.x), strip_h = std::min(part.h, kStripRows);
@@ -778,7 +830,19 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
             }
             t0 = t1;
         }
-        if (split) sort_columns(j);
+        if (split) sort_columns(j, !own_split);
+        if (own_split)
+            for (Run& run : j.runs) {
+                if (run.kind != Run::Blended) continue;
+                const SDL_Rect at{x0 + run.x0, y0 + j.rows.y - part.y, run.x1 - run.x0, j.rows.h};
+                auto* under = static_cast<Uint8*>(j.blend_out) + static_cast<size_t>(run.x0) * 4;
+                if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGB888, under, j.blend_pitch) != 0) return false;
+                for (int y = 0; y < j.rows.h; ++y) {
+                    Uint32* o = row_at(j.out, j.out_pitch, y) + run.x0;
+                    blend_untinted(o, row_at(j.blend_out, j.blend_pitch, y) + run.x0, o, run.x1 - run.x0);
+                }
+                run.kind = Run::Opaque;
+            }
         return true;
     };
     auto show = [&](bool ok) {

@@ -36,6 +36,11 @@ void use_stretch_path(StretchPath path);  // one not in stretch_paths() is ignor
 // with SDL's arithmetic (each product divided by 255, as its software blitter does it), the
 // frame's unused top byte cleared as SDL leaves it.
 void blend_tinted(const Uint32* src, Uint32* frame, int n, SDL_Color tint);
+// SDL's blend of an untinted see-through picture (ARGB8888) onto a frame without alpha, with
+// the arithmetic of its MMX blitter: a clear pixel leaves the frame, an opaque one replaces
+// it, the rest (c × alpha >> 8) + (under × (255 − alpha) >> 8) for each channel; `src[i]` over
+// `under[i]` is written to `out[i]` (which may be `src` or `under`).
+void blend_untinted(const Uint32* src, const Uint32* under, Uint32* out, int n);
 
 // Which blocks of a picture have no pixel showing, or only opaque pixels: a picture's
 // blocks are looked at as they are first asked about, and kept while the picture lives.
@@ -132,7 +137,7 @@ private:
         std::vector<Run> runs;
         std::vector<Tile> tiles;
     };
-    static void sort_columns(Job& j);
+    static void sort_columns(Job& j, bool copy_blended);
 
     SDL_Renderer* renderer_;
     Strip argb_;  // for see-through pictures

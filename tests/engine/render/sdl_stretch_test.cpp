@@ -94,15 +94,18 @@ TEST(StretchTest, PartsAndMirrorsMatchSdlsStretch) {
     EXPECT_FALSE(stretch_part(one.data(), 2, 2, 8, 4, 4, {2, 2, 4, 4}, false, false, out.data(), 16)) << "a part past the picture";
 }
 
-// The tinted blend beside SDL's blit of the same tinted picture onto the same frame: every
+// The blends beside SDL's blit of the same picture, tinted or not, onto the same frame: every
 // channel, the plain tail included (rows of 37 pixels).
-TEST(StretchTest, TintedBlendMatchesSdlsBlit) {
+TEST(StretchTest, BlendsMatchSdlsBlit) {
     constexpr int w = 37, h = 23;
     const SDL_Color tints[] = {{255, 255, 255, 128}, {200, 120, 255, 160}, {10, 250, 90, 255}, {255, 255, 255, 0}, {0, 0, 0, 1},
-                               {255, 254, 255, 255}, {77, 3, 199, 254}};
+                               {255, 254, 255, 255}, {77, 3, 199, 254},  {255, 255, 255, 255}};
     std::vector<Uint32> src = picture(w, h);
     src[0] = 0xFF123456u;  // opaque and clear pixels among the rest
     src[1] = 0x00ABCDEFu;
+    src[w + 5] = 0xFF00FF00u;
+    src[w + 6] = 0x01FFFFFFu;
+    src[w * 2 + 36] = 0x00000000u;
     for (const SDL_Color& t : tints) {
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
@@ -118,7 +121,15 @@ TEST(StretchTest, TintedBlendMatchesSdlsBlit) {
         SDL_SetSurfaceColorMod(from, t.r, t.g, t.b);
         SDL_SetSurfaceAlphaMod(from, t.a);
         ASSERT_EQ(SDL_BlitSurface(from, nullptr, frame, nullptr), 0) << SDL_GetError();
-        for (int y = 0; y < h; ++y) blend_tinted(src.data() + static_cast<size_t>(y) * w, ours.data() + static_cast<size_t>(y) * w, w, t);
+        const bool untinted = (t.r & t.g & t.b & t.a) == 255;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* from_row = src.data() + static_cast<size_t>(y) * w;
+            Uint32* row = ours.data() + static_cast<size_t>(y) * w;
+            if (untinted)
+                blend_untinted(from_row, row, row, w);
+            else
+                blend_tinted(from_row, row, w, t);
+        }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(ours[static_cast<size_t>(y) * w + x] & 0xFFFFFFu,
