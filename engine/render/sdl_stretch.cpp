@@ -448,8 +448,62 @@ void Stretcher::sort_columns(Job& j, bool copy_blended) {
                                 static_cast<size_t>(run.x1 - run.x0) * 4);
 }
 
+#if defined(FORESIGHT_STRETCH_AVX2)
+namespace {
+// The blends' SSE2 arithmetic below, eight pixels at a time; the pixels done.
+__attribute__((target("avx2"))) __m256i div255_avx2(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+__attribute__((target("avx2"))) __m256i tinted_avx2(__m256i s16, __m256i d16, __m256i mod) {
+    const __m256i m = div255_avx2(_mm256_mullo_epi16(s16, mod));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i pre = div255_avx2(_mm256_mullo_epi16(m, a));
+    return _mm256_add_epi16(pre, div255_avx2(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), d16)));
+}
+__attribute__((target("avx2"))) int blend_tinted_avx2(const Uint32* src, Uint32* frame, int n, SDL_Color tint) {
+    const __m256i zero = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i mod = _mm256_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b,
+                                         tint.a, tint.r, tint.g, tint.b);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(frame + i));
+        const __m256i lo = tinted_avx2(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), mod);
+        const __m256i hi = tinted_avx2(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), mod);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame + i), _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+    }
+    return i;
+}
+__attribute__((target("avx2"))) __m256i untinted_avx2(__m256i s16, __m256i d16) {
+    const __m256i top = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i sa = _mm256_or_si256(a, top), da = _mm256_xor_si256(a, _mm256_set1_epi16(255));
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, sa), 8), _mm256_srli_epi16(_mm256_mullo_epi16(d16, da), 8));
+}
+__attribute__((target("avx2"))) int blend_untinted_avx2(const Uint32* src, const Uint32* under, Uint32* out, int n) {
+    const __m256i zero = _mm256_setzero_si256(), amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        const __m256i lo = untinted_avx2(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
+        const __m256i hi = untinted_avx2(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
+        __m256i mixed = _mm256_packus_epi16(lo, hi);
+        const __m256i alpha = _mm256_and_si256(sp, amask);
+        mixed = _mm256_blendv_epi8(mixed, sp, _mm256_cmpeq_epi32(alpha, amask));
+        mixed = _mm256_blendv_epi8(mixed, dp, _mm256_cmpeq_epi32(alpha, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixed);
+    }
+    return i;
+}
+}  // namespace
+#endif
+
 void blend_tinted(const Uint32* src, Uint32* frame, int n, SDL_Color tint) {
     int i = 0;
+#if defined(FORESIGHT_STRETCH_AVX2)
+    if (stretch_path() == StretchPath::Avx2) i = blend_tinted_avx2(src, frame, n, tint);
+#endif
 #if defined(__SSE2__)
     // x / 255 exactly for x up to 255 × 255: (x × 0x8081) >> 23.
     const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), magic = _mm_set1_epi16(static_cast<short>(0x8081));
@@ -483,6 +537,9 @@ void blend_tinted(const Uint32* src, Uint32* frame, int n, SDL_Color tint) {
 
 void blend_untinted(const Uint32* src, const Uint32* under, Uint32* out, int n) {
     int i = 0;
+#if defined(FORESIGHT_STRETCH_AVX2)
+    if (stretch_path() == StretchPath::Avx2) i = blend_untinted_avx2(src, under, out, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), top = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -688,7 +745,7 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     if (!texture || SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING) return false;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
     SDL_ScaleMode scale = SDL_ScaleModeNearest;
-    if (SDL_GetTextureScaleMode(texture, &scale) != 0 || scale == SDL_ScaleModeNearest) return false;
+    if (SDL_GetTextureScaleMode(texture, &scale) != 0) return false;
     // A cut picture is stretched as its whole; the texture is the part `shown` of it.
     const SDL_Rect held = window ? window->shown : SDL_Rect{0, 0, tw, th};
     if (window && (held.w != tw || held.h != th)) return false;
@@ -706,6 +763,7 @@ bool Stretcher::copy(SDL_Texture* texture, const SDL_Rect* src_rect, const SDL_F
     const bool see_through = format == SDL_PIXELFORMAT_ARGB8888 && blend == SDL_BLENDMODE_BLEND;
     const bool as_is = !window && d.w == s.w && d.h == s.h;
     if (as_is && !see_through) return false;  // not stretched, nor blended: copied as it is
+    if (!as_is && scale == SDL_ScaleModeNearest) return false;  // SDL's nearest stretch
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
     if (viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer_)) return false;

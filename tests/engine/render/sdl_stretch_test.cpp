@@ -106,38 +106,40 @@ TEST(StretchTest, BlendsMatchSdlsBlit) {
     src[w + 5] = 0xFF00FF00u;
     src[w + 6] = 0x01FFFFFFu;
     src[w * 2 + 36] = 0x00000000u;
-    for (const SDL_Color& t : tints) {
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_TRUE(from && frame);
-        std::vector<Uint32> ours(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Uint32 under = texel(y, x + 3, true) & 0xFFFFFFu;
-                static_cast<Uint32*>(frame->pixels)[static_cast<size_t>(y) * (frame->pitch / 4) + x] = under;
-                ours[static_cast<size_t>(y) * w + x] = under;
+    in_each_path([&] {
+        for (const SDL_Color& t : tints) {
+            SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_TRUE(from && frame);
+            std::vector<Uint32> ours(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const Uint32 under = texel(y, x + 3, true) & 0xFFFFFFu;
+                    static_cast<Uint32*>(frame->pixels)[static_cast<size_t>(y) * (frame->pitch / 4) + x] = under;
+                    ours[static_cast<size_t>(y) * w + x] = under;
+                }
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(from, t.r, t.g, t.b);
+            SDL_SetSurfaceAlphaMod(from, t.a);
+            ASSERT_EQ(SDL_BlitSurface(from, nullptr, frame, nullptr), 0) << SDL_GetError();
+            const bool untinted = (t.r & t.g & t.b & t.a) == 255;
+            for (int y = 0; y < h; ++y) {
+                const Uint32* from_row = src.data() + static_cast<size_t>(y) * w;
+                Uint32* row = ours.data() + static_cast<size_t>(y) * w;
+                if (untinted)
+                    blend_untinted(from_row, row, row, w);
+                else
+                    blend_tinted(from_row, row, w, t);
             }
-        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceColorMod(from, t.r, t.g, t.b);
-        SDL_SetSurfaceAlphaMod(from, t.a);
-        ASSERT_EQ(SDL_BlitSurface(from, nullptr, frame, nullptr), 0) << SDL_GetError();
-        const bool untinted = (t.r & t.g & t.b & t.a) == 255;
-        for (int y = 0; y < h; ++y) {
-            const Uint32* from_row = src.data() + static_cast<size_t>(y) * w;
-            Uint32* row = ours.data() + static_cast<size_t>(y) * w;
-            if (untinted)
-                blend_untinted(from_row, row, row, w);
-            else
-                blend_tinted(from_row, row, w, t);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(ours[static_cast<size_t>(y) * w + x] & 0xFFFFFFu,
+                              static_cast<const Uint32*>(frame->pixels)[static_cast<size_t>(y) * (frame->pitch / 4) + x] & 0xFFFFFFu)
+                        << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a) << " at " << x << "," << y;
+            SDL_FreeSurface(from);
+            SDL_FreeSurface(frame);
         }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(ours[static_cast<size_t>(y) * w + x] & 0xFFFFFFu,
-                          static_cast<const Uint32*>(frame->pixels)[static_cast<size_t>(y) * (frame->pitch / 4) + x] & 0xFFFFFFu)
-                    << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a) << " at " << x << "," << y;
-        SDL_FreeSurface(from);
-        SDL_FreeSurface(frame);
-    }
+    });
 }
 
 // Two software renderers on frames of their own, one blitter with the own stretch and one
