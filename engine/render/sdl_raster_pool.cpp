@@ -99,6 +99,7 @@ Raster& Raster::operator=(Raster&& o) noexcept {
     if (this == &o) return *this;
     free_surfaces(*this);
     surface = std::exchange(o.surface, nullptr);
+    surface_cut = o.surface_cut;
     base = std::exchange(o.base, nullptr);
     flat = o.flat;
     opaque = o.opaque;
@@ -116,14 +117,17 @@ Raster& Raster::operator=(Raster&& o) noexcept {
 
 Raster::~Raster() { free_surfaces(*this); }
 
-SDL_Rect shown_rect(const SDL_Surface* s) {
+namespace {
+// The smallest rectangle of the first w × h pixels of `s` outside which every pixel is clear
+// (w = 0: all of them are).
+SDL_Rect content_rect(const SDL_Surface* s, int w, int h) {
     auto row = [&](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch); };
-    int y0 = 0, y1 = s->h;
-    while (y0 < y1 && clear_row(row(y0), 0, s->w)) ++y0;
+    int y0 = 0, y1 = h;
+    while (y0 < y1 && clear_row(row(y0), 0, w)) ++y0;
     if (y0 == y1) return {0, 0, 0, 0};
-    while (clear_row(row(y1 - 1), 0, s->w)) --y1;
+    while (clear_row(row(y1 - 1), 0, w)) --y1;
     // Each row only looked at where it could widen what is found so far.
-    int x0 = s->w, x1 = 0;
+    int x0 = w, x1 = 0;
     for (int y = y0; y < y1; ++y) {
         const Uint32* r = row(y);
         for (int x = 0; x < x0; ++x)
@@ -131,18 +135,26 @@ SDL_Rect shown_rect(const SDL_Surface* s) {
                 x0 = x;
                 break;
             }
-        for (int x = s->w - 1; x >= std::max(x1, x0); --x)
+        for (int x = w - 1; x >= std::max(x1, x0); --x)
             if (r[x]) {
                 x1 = x + 1;
                 break;
             }
     }
-    // One clear pixel kept beyond each cut edge.
-    x0 = std::max(0, x0 - 1);
-    y0 = std::max(0, y0 - 1);
-    x1 = std::min(s->w, x1 + 1);
-    y1 = std::min(s->h, y1 + 1);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// `r` with one clear pixel kept beyond each edge that cuts the w × h picture.
+SDL_Rect with_margin(SDL_Rect r, int w, int h) {
+    const int x0 = std::max(0, r.x - 1), y0 = std::max(0, r.y - 1);
+    const int x1 = std::min(w, r.x + r.w + 1), y1 = std::min(h, r.y + r.h + 1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+SDL_Rect shown_rect(const SDL_Surface* s) {
+    const SDL_Rect r = content_rect(s, s->w, s->h);
+    return r.w > 0 ? with_margin(r, s->w, s->h) : r;
 }
 
 Raster from_surface(SDL_Surface* surface, bool edges) {
@@ -396,34 +408,64 @@ void RasterPool::finish(std::unique_lock<std::mutex>& lock, Id id, int band, Ras
         whole.opaque = whole.opaque && p.opaque;
         whole.on_waiting_thread = whole.on_waiting_thread || p.on_waiting_thread;
     }
+    // With `trim`, only the rectangle outside which every pixel is clear (and a clear pixel
+    // beyond each cut edge) is put together: the whole picture is never held.
+    SDL_Rect keep{0, 0, width, whole.height};
+    if (trim && whole.error.empty() && !whole.flat && !whole.opaque) {
+        int x0 = width, y0 = whole.height, x1 = 0, y1 = 0;
+        int y = 0;
+        for (const Raster& p : parts) {
+            SDL_Rect r{};
+            if (p.surface)
+                r = content_rect(p.surface, std::min(width, p.surface->w), std::min(p.height, p.surface->h));
+            else if (p.first != 0)
+                r = {0, 0, width, p.height};
+            if (r.w > 0) {
+                x0 = std::min(x0, r.x);
+                x1 = std::max(x1, r.x + r.w);
+                y0 = std::min(y0, y + r.y);
+                y1 = std::max(y1, y + r.y + r.h);
+            }
+            y += p.height;
+        }
+        if (x1 > x0 && y1 > y0) keep = with_margin({x0, y0, x1 - x0, y1 - y0}, width, whole.height);
+    }
     if (whole.error.empty() && !whole.flat) {
-        whole.surface = unfilled_surface(width, whole.height);
+        whole.surface = unfilled_surface(keep.w, keep.h);
         if (!whole.surface) whole.error = std::string("no memory for the picture: ") + SDL_GetError();
         int y = 0;
         for (Raster& p : parts) {
             if (!whole.surface) break;
             const int height = p.height;
+            // The band's rows within what is kept, in the kept picture's rows.
+            const int i0 = std::max(0, keep.y - y), i1 = std::min(height, keep.y + keep.h - y);
             if (p.surface) {
-                // Every byte of the band's rows is written (what the band lacks, as a cleared
+                // Every byte of the kept rows is written (what the band lacks, as a cleared
                 // picture would have it), and the band goes as soon as it is in.
-                const size_t row = static_cast<size_t>(std::min(width, p.surface->w)) * 4;
+                const int have = std::clamp(p.surface->w - keep.x, 0, keep.w);
+                const size_t row = static_cast<size_t>(have) * 4;
                 const size_t pitch = static_cast<size_t>(whole.surface->pitch);
-                for (int i = 0; i < p.height; ++i) {
-                    Uint8* to = static_cast<Uint8*>(whole.surface->pixels) + static_cast<size_t>(y + i) * pitch;
+                for (int i = i0; i < i1; ++i) {
+                    Uint8* to = static_cast<Uint8*>(whole.surface->pixels) + static_cast<size_t>(y + i - keep.y) * pitch;
                     const size_t copied = i < p.surface->h ? row : 0;
-                    if (copied) std::memcpy(to, static_cast<const Uint8*>(p.surface->pixels) + static_cast<size_t>(i) * p.surface->pitch, copied);
+                    if (copied)
+                        std::memcpy(to, static_cast<const Uint8*>(p.surface->pixels) + static_cast<size_t>(i) * p.surface->pitch + static_cast<size_t>(keep.x) * 4,
+                                    copied);
                     std::memset(to + copied, 0, pitch - copied);
                 }
                 p = Raster();
-            } else {
-                SDL_Rect rows{0, y, width, height};  // a band of one colour keeps no pixels
+            } else if (i1 > i0) {
+                SDL_Rect rows{0, y + i0 - keep.y, keep.w, i1 - i0};  // a band of one colour keeps no pixels
                 SDL_FillRect(whole.surface, &rows, p.first);
             }
             y += height;
         }
     }
     parts.clear();
-    if (whole.surface) whole.shown = trim && !whole.opaque ? shown_rect(whole.surface) : SDL_Rect{0, 0, whole.surface->w, whole.surface->h};
+    if (whole.surface) {
+        whole.shown = keep;
+        whole.surface_cut = keep.w != width || keep.h != whole.height;
+    }
     if (whole.surface && prepare_textures_)
         large_blocks::prepare(static_cast<size_t>(whole.shown.h) * static_cast<size_t>(whole.shown.w) * 4);
     lock.lock();

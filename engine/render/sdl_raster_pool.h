@@ -73,6 +73,9 @@ struct Raster {
     // smoothed turn or stretch reading across its edge reads the same clear pixels as in the
     // whole picture. Otherwise the whole picture.
     SDL_Rect shown{};
+    // The surface holds only `shown` (a large picture put together from bands, cut as it is):
+    // its pixels are the whole picture's there.
+    bool surface_cut = false;
 
     Raster() = default;
     Raster(Raster&& o) noexcept;

@@ -775,7 +775,7 @@ const SpritePicture* SpriteCache::land(std::map<Key, Pending>::iterator it, bool
     if (pending.priority != RasterPriority::Warm && !pending.kept) replace_sizes(key);
     const Uint64 made = SDL_GetPerformanceCounter();
     const int made_w = raster.width, made_h = raster.height;
-    const bool cut = trims(key) && raster.shown.w > 0 && (raster.shown.w < raster.width || raster.shown.h < raster.height);
+    const bool cut = raster.surface_cut || (trims(key) && raster.shown.w > 0 && (raster.shown.w < raster.width || raster.shown.h < raster.height));
     if (!picture_of(raster, picture, error, cut)) {
         report(key.path, pending.user, error);
         return nullptr;
@@ -858,9 +858,11 @@ bool SpriteCache::picture_of(Raster& raster, SpritePicture& out, std::string& er
     }
     bool opaque = raster.opaque;
     // A cut picture's texture is its shown rectangle, read in place from the whole raster.
+    // One put together from bands holds only that rectangle already.
     const SDL_Rect kept = cut ? raster.shown : SDL_Rect{0, 0, argb->w, argb->h};
-    const void* pixels = static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(kept.y) * static_cast<size_t>(argb->pitch) +
-                         static_cast<size_t>(kept.x) * 4;
+    const SDL_Point in = raster.surface_cut ? SDL_Point{0, 0} : SDL_Point{kept.x, kept.y};
+    const void* pixels = static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(in.y) * static_cast<size_t>(argb->pitch) +
+                         static_cast<size_t>(in.x) * 4;
     // In software a streaming texture is the same picture in memory, and its pixels can be read
     // back to turn it (sdl_turns.h); elsewhere streaming would keep a second copy.
     SDL_Texture* t = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,

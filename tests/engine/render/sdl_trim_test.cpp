@@ -47,6 +47,10 @@ void write_pictures(const std::filesystem::path& dir) {
     // Touching the canvas's left and bottom edges: cut on two sides only.
     write_svg(dir / "sprites" / "corner.svg", 120, 90,
               R"(<path d="M0 90 L0 40 Q30 30 55 90 Z" fill="#3366cc" fill-opacity="0.8"/><circle cx="12" cy="70" r="9" fill="#ffffff"/>)");
+    // Over a million pixels: made in bands, put together only within its clear edges.
+    write_svg(dir / "sprites" / "wide.svg", 1600, 800,
+              R"(<ellipse cx="900" cy="420" rx="300" ry="200" fill="#aa3366" fill-opacity="0.7"/>)"
+              R"(<rect x="700" y="300" width="60" height="260" fill="#223344"/>)");
     write_svg(dir / "sprites" / "sky.svg", 64, 36,
               R"(<rect width="64" height="36" fill="#808040"/><rect x="32" width="32" height="36" fill="#406080"/>)");
 }
@@ -241,7 +245,8 @@ TEST(TrimPictures, ACutPictureHoldsTheWholesPixelsInLess) {
         int w, h;
         int left, top, right, bottom;  // the clear columns and rows at each edge of the whole picture, at least
     };
-    for (const Case& c : {Case{"arm", 200, 240, 100, 25, 40, 110}, Case{"corner", 120, 90, 0, 25, 60, 0}}) {
+    for (const Case& c : {Case{"arm", 200, 240, 100, 25, 40, 110}, Case{"corner", 120, 90, 0, 25, 60, 0},
+                          Case{"wide", 1600, 800, 590, 210, 390, 170}}) {
         SCOPED_TRACE(c.file);
         const Sprite sprite{std::string("sprites/") + c.file + ".svg", {1, 1}, {0.5f, 0.5f}};
         sdl::SpriteCache cut(renderer, 0), whole(renderer, 0);
