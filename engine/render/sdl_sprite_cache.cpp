@@ -44,11 +44,9 @@ constexpr size_t kBudgetBytes = 16u << 20;  // before the screen's size is known
 constexpr unsigned kOverBudgetEvery = 15;
 constexpr unsigned kSweepEvery = 60;
 
-size_t bytes_of(const SpritePicture& p) {
-    if (!p.texture) return 0;
-    return p.trimmed ? static_cast<size_t>(p.shown.w) * static_cast<size_t>(p.shown.h) * 4
-                     : static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
-}
+// A cut picture counts as its whole (sdl_sprite_cache.h: SpritePicture::trimmed), so what is
+// kept and let go, and so what a stretched draw is drawn from, is as without cutting.
+size_t bytes_of(const SpritePicture& p) { return p.texture ? static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4 : 0; }
 constexpr int kMinStepSide = 8;
 // A picture asked for larger than this many pixels is first rasterised this small to see
 // whether it is of one colour: a flat veil is then a fill at any size, never rasterised large.

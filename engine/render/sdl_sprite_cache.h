@@ -65,7 +65,8 @@ struct SpritePicture {
     // corner): its clear edges were cut off when it was made, one clear pixel kept beyond each
     // cut edge (sdl_raster_pool.h). Drawn at its own size the part is drawn where the whole
     // would put it; at another size the whole is stretched from it (sdl_draws.cpp). An SVG's
-    // pictures are cut, but a part's (a backdrop's, far larger than the screen).
+    // pictures are cut, but a part's (a backdrop's, far larger than the screen). The budget
+    // counts it as whole, so the pictures kept are those kept without cutting.
     bool trimmed = false;
     SDL_Rect shown{};
 };

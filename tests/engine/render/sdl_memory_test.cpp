@@ -119,7 +119,6 @@ TEST_F(SdlMemoryTest, UnderASmallBudgetNothingDrawnIsMadeAgain) {
 // fill it, all but a floor of those not drawn yet go, and are not made again while it is full.
 TEST_F(SdlMemoryTest, PicturesMadeAheadShareTheBudget) {
     sdl::SpriteCache cache(renderer_, 2);
-    cache.set_trim(false);  // each picture's bytes its whole size's
     cache.set_assets(assets_.get());
     cache.set_screen(64, 64);  // a budget of 64 kB, a floor of 20 kB for pictures made ahead
     Sprite a = sprite("a"), b = sprite("b"), c = sprite("c"), d = sprite("d");
