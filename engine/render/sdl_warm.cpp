@@ -69,16 +69,16 @@ void WarmUp::after_frame(World& world, const DrawList& list, SpriteCache& sprite
         released_ = sprites.warm_released();
         done_.clear();
     }
-    // Every half second each sprite again: one drawn and then left (a house a zoom showed and
-    // then passed) has its pictures let go after a while, and would be waited for when it
-    // shows again. The cache answers at once for one it has.
-    const bool look = frames_ % kLookEvery == 0;
-    if (look) done_.clear();
-    if (version_ == world.structure_version() && !look && !released) return;
+    // With background pictures (the game's window) the nearest first and at once after a
+    // release; off (tests, screenshots, contact sheets), in the scene's order, so that what a
+    // zoom is drawn from, and so its pixels, stay as they were.
+    const bool nearest_first = sprites.background();
+    if (version_ == world.structure_version() && frames_ % kLookEvery != 0 && !(released && nearest_first)) return;
     version_ = world.structure_version();
     wanted_.clear();
     gather_story(world, list, screen);
-    std::stable_sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) { return a.away < b.away; });
+    if (nearest_first)
+        std::stable_sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) { return a.away < b.away; });
     for (const Wanted& w : wanted_) ask(sprites, *w.sprite, w.pixels, *w.object);
     wanted_.clear();
     // The story's own sprites first, then the interface's pictures (a panel of the turning

@@ -2,12 +2,13 @@
 // still hidden, characters beyond the screen's edge, the interface's panels and cards, the
 // sprites its animations swap in) are asked of the sprite cache in the background, at the
 // size they would be drawn with the camera and canvases as they are, so that they are there
-// when they first appear. The story's sprites nearest the screen first (a house just past
-// the edge that a zoom out shows before one far away), then the interface's, so that when
-// the budget leaves room for only some, it goes to what shows soonest. Looked for again when
-// the scene's objects change, every half second (a script may set a picture, the camera
-// moves, a sprite drawn and left has had its pictures let go) and in the frame after the
-// sprite cache let pictures made ahead go to stay within its budget.
+// when they first appear. With background pictures, the story's sprites nearest the screen
+// first (a house just past the edge that a zoom out shows before one far away), then the
+// interface's, so that when the budget leaves room for only some, it goes to what shows
+// soonest; off, in the scene's order, as tests and screenshots were made. Looked for again when
+// the scene's objects change and every half second (a script may set a picture, the camera
+// moves), each sprite once a scene, and again after the sprite cache let pictures made ahead
+// go to stay within its budget (with background pictures, from the next frame).
 #pragma once
 
 #include <memory>

@@ -301,10 +301,12 @@ TEST_F(RasterTest, HiddenPropsAndCardsAreMadeAheadAtTheSizeTheyAreDrawn) {
     EXPECT_EQ(c->main_thread_pixels(), 0u);
 }
 
-// With room for only some pictures made ahead, the props nearest the screen get it, whatever
-// their order in the scene: the one a zoom out shows first is there when it shows.
+// With background pictures and room for only some pictures made ahead, the props nearest the
+// screen get it, whatever their order in the scene: the one a zoom out shows first is there
+// when it shows.
 TEST_F(RasterTest, PicturesMadeAheadGoFirstToThePropsNearestTheScreen) {
     auto c = cache(2);
+    c->set_background(true);  // the game's window: off, they go in the scene's order
     sdl::TextCache texts(renderer_);
     sdl::DrawList list;
     sdl::Draws draws(*c, texts, nullptr);
