@@ -58,6 +58,21 @@ protected:
         c->set_assets(assets_.get());
         return c;
     }
+    // One frame as the renderer draws it: the draws gathered, what they asked for waited for
+    // and the draws built again, then what the warm-up asks for after the frame.
+    static void warm_frame(sdl::SpriteCache& c, sdl::DrawList& list, sdl::Draws& draws, sdl::WarmUp& warm, World& w, Vec2 screen) {
+        list.build(w, screen);
+        c.begin_frame();
+        c.set_gather(true);
+        draws.build(list, screen);
+        c.set_gather(false);
+        if (c.wanted()) {
+            c.wait_wanted();
+            draws.build(list, screen);
+        }
+        warm.after_frame(w, list, c, screen);
+        c.end_frame();
+    }
     // A picture's pixels, read back from its texture (a cut one clear beyond what it holds).
     static std::vector<Uint32> pixels(const sdl::SpritePicture* p) {
         std::vector<Uint32> out;
@@ -276,19 +291,7 @@ TEST_F(RasterTest, HiddenPropsAndCardsAreMadeAheadAtTheSizeTheyAreDrawn) {
     image.tint = {1, 1, 1, 1};
     panel.set_active(false);
 
-    auto frame = [&] {
-        list.build(w, screen);
-        c->begin_frame();
-        c->set_gather(true);
-        draws.build(list, screen);
-        c->set_gather(false);
-        if (c->wanted()) {
-            c->wait_wanted();
-            draws.build(list, screen);
-        }
-        warm.after_frame(w, list, *c, screen);
-        c->end_frame();
-    };
+    auto frame = [&] { warm_frame(*c, list, draws, warm, w, screen); };
     frame();
     c->finish(false);
     const size_t ahead = c->rasterised_pixels();
@@ -326,19 +329,7 @@ TEST_F(RasterTest, PicturesMadeAheadGoFirstToThePropsNearestTheScreen) {
     };
     for (int i = 0; i < 3; ++i) prop(i, 40.0f + 10.0f * static_cast<float>(i));  // far beyond the right edge
     GameObject& near = prop(3, 8.0f);  // just past it
-    auto frame = [&] {
-        list.build(w, screen);
-        c->begin_frame();
-        c->set_gather(true);
-        draws.build(list, screen);
-        c->set_gather(false);
-        if (c->wanted()) {
-            c->wait_wanted();
-            draws.build(list, screen);
-        }
-        warm.after_frame(w, list, *c, screen);
-        c->end_frame();
-    };
+    auto frame = [&] { warm_frame(*c, list, draws, warm, w, screen); };
     frame();
     c->finish(false);
     const size_t ahead = c->rasterised_pixels();

@@ -164,6 +164,19 @@ protected:
         return pic;
     }
 
+    // Pixels that differ between the frames `kept` and `drawn` last drew, read back as a
+    // screenshot would be; -1 when either could not be read.
+    int pixels_apart(Renderer& kept, Renderer& drawn) {
+        EXPECT_TRUE(kept.capture_png(dir_ / "kept.png", {kW, kH}));
+        EXPECT_TRUE(drawn.capture_png(dir_ / "drawn.png", {kW, kH}));
+        Picture a(dir_ / "kept.png"), b(dir_ / "drawn.png");
+        if (!a.ok() || !b.ok()) return -1;
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += a.at(x, y) == b.at(x, y) ? 0 : 1;
+        return differ;
+    }
+
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::filesystem::path dir_;
@@ -720,13 +733,7 @@ TEST_F(SdlRendererTest, TheBackdropLetGoOfInAPanChangesNoPixel) {
                 step.change(f);
                 logged->render(w, {kW, kH});
                 plain->render(w, {kW, kH});
-                ASSERT_TRUE(logged->capture_png(dir_ / "kept.png", {kW, kH}));
-                ASSERT_TRUE(plain->capture_png(dir_ / "drawn.png", {kW, kH}));
-                Picture kept(dir_ / "kept.png"), drawn(dir_ / "drawn.png");
-                ASSERT_TRUE(kept.ok() && drawn.ok());
-                int differ = 0;
-                for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kW; ++x) differ += kept.at(x, y) == drawn.at(x, y) ? 0 : 1;
+                int differ = pixels_apart(*logged, *plain);
                 if (differ != 0) log = ::testing::internal::GetCapturedStderr();
                 ASSERT_EQ(differ, 0) << step.what << ", frame " << f;
             }
@@ -783,13 +790,7 @@ TEST_F(SdlRendererTest, ADrawLeftOutBeneathKeptOnesChangesNoPixel) {
                 renderer_->render(w, {kW, kH});
                 plain->render(w, {kW, kH});
                 if (f % 4 != 0 && f + 20 < step.frames) continue;  // each of the last frames, where it changes course
-                ASSERT_TRUE(renderer_->capture_png(dir_ / "kept.png", {kW, kH}));
-                ASSERT_TRUE(plain->capture_png(dir_ / "drawn.png", {kW, kH}));
-                Picture kept(dir_ / "kept.png"), drawn(dir_ / "drawn.png");
-                ASSERT_TRUE(kept.ok() && drawn.ok());
-                int differ = 0;
-                for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kW; ++x) differ += kept.at(x, y) == drawn.at(x, y) ? 0 : 1;
+                int differ = pixels_apart(*renderer_, *plain);
                 ASSERT_EQ(differ, 0) << step.what << ", frame " << f;
             }
     }

@@ -22,6 +22,7 @@
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_sprite_cache.h"
+#include "support/frame_difference.h"
 #include "support/sdl_video.h"
 
 using namespace engine;
@@ -96,19 +97,7 @@ protected:
     std::string compare(World& w) {
         cut_->render(w, {kW, kH});
         whole_->render(w, {kW, kH});
-        FramePixels a = cut_->capture_pixels(), b = whole_->capture_pixels();
-        if (a.width != kW || b.width != kW || a.height != kH || b.height != kH) return "no frame";
-        int worst = 0, wx = 0, wy = 0, differ = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                int most = 0;
-                for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
-                differ += most > 0 ? 1 : 0;
-                if (most > worst) worst = most, wx = x, wy = y;
-            }
-        if (worst <= kTolerance) return {};
-        return "channel off by " + std::to_string(worst) + " at (" + std::to_string(wx) + ", " + std::to_string(wy) + "), " +
-               std::to_string(differ) + " pixels differ";
+        return test_support::frame_difference(cut_->capture_pixels(), whole_->capture_pixels(), kW, kH, kTolerance);
     }
 
     SDL_Window* windows_[2] = {};

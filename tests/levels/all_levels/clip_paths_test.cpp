@@ -4,15 +4,12 @@
 // and nothing else notices. Each scene is loaded as the game loads it, prefabs included.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "engine/render/renderer.h"
-#include "engine/runtime/runtime.h"
+#include "support/live_level.h"
 
 namespace {
 
@@ -30,16 +27,13 @@ void find_unkeyed(const engine::GameObject& o, std::vector<std::string>& out) {
     for (auto& child : o.children()) find_unkeyed(*child, out);
 }
 
-TEST(EveryScene, EveryClipTrackKeysAnObjectBelowItsAnimator) {
-    app::register_all_types();
-    engine::Runtime::Options options;
-    options.assets_root = std::filesystem::path(FORESIGHT_SOURCE_DIR) / "assets";
-    options.in_memory_store = true;
-    options.headless = true;
-    options.platform.seeded = true;
-    engine::Runtime rt{options};
-    engine::NullRenderer renderer;
-    rt.set_renderer(&renderer);
+// Stays on the start screen; the test loads each scene in turn.
+class EveryScene : public test_support::LiveLevel {
+protected:
+    EveryScene() : LiveLevel("") {}
+};
+
+TEST_F(EveryScene, EveryClipTrackKeysAnObjectBelowItsAnimator) {
     const std::vector<std::string> scenes = rt.scenes().names();
     ASSERT_GT(scenes.size(), 30u);
     std::vector<std::string> unkeyed;
@@ -47,7 +41,6 @@ TEST(EveryScene, EveryClipTrackKeysAnObjectBelowItsAnimator) {
         rt.load_scene_now(scene);
         for (auto& root : rt.world().scene_roots()) find_unkeyed(*root, unkeyed);
     }
-    rt.set_renderer(nullptr);
     for (const std::string& u : unkeyed) ADD_FAILURE() << u;
 }
 
